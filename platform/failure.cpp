@@ -1,7 +1,6 @@
 #include "platform/failure.h"
 
 #include <QFileInfo>
-
 #include <cerrno>
 
 namespace kp {

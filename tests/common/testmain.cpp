@@ -1,8 +1,7 @@
 // Test entry point shared by every test binary: a QApplication on the offscreen platform
 // (so widget tests need no display), then GoogleTest.
-#include <gtest/gtest.h>
-
 #include <QApplication>
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {

@@ -1,0 +1,37 @@
+#include "platform/application.h"
+#include "platform/failure.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+TEST(FailureBox, FullStopAppendedWhenTheLastCharacterSortsAfterIt)
+{
+    EXPECT_EQ(kp::failureBoxText("File not found"), QStringLiteral("File not found."));
+    EXPECT_EQ(kp::failureBoxText("'30.02.2023' is not a valid date"),
+              QStringLiteral("'30.02.2023' is not a valid date."));
+    EXPECT_EQ(kp::failureBoxText("ends with a stop."), QStringLiteral("ends with a stop."));
+    EXPECT_EQ(kp::failureBoxText("bracket)"), QStringLiteral("bracket)")); // ')' sorts before '.'
+    EXPECT_EQ(kp::failureBoxText("I/O error 5"), QStringLiteral("I/O error 5."));
+    EXPECT_EQ(kp::failureBoxText(""), QString());
+}
+
+TEST(FailureBox, GuardHandsEveryFailureToTheBox)
+{
+    QStringList shown;
+    QString caption;
+    const kp::FailureBox previous = kp::setFailureBox([&](const QString& c, const QString& message) {
+        caption = c;
+        shown << message;
+    });
+    kp::guarded([] { throw kp::ConvertError(QStringLiteral("'x' is not a valid date")); });
+    kp::guarded([] { throw std::runtime_error("boom"); });
+    kp::guarded([] {});
+    kp::setFailureBox(previous);
+    EXPECT_EQ(shown, (QStringList{"'x' is not a valid date.", "boom."}));
+    EXPECT_EQ(caption, QStringLiteral("platform_tests")); // the program file's name up to its first dot
+}
+
+} // namespace

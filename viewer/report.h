@@ -1,0 +1,61 @@
+// Reading the daily geomagnetic data report (DGD.txt): the planetary K-index of every three-hour
+// interval of each day, as chart points, and one day-list line per day.
+//
+// The scan: a marker line (containing "#  Date") switches reading on for the lines after it;
+// while reading is on, every line is a data line, except lines with missing values (containing
+// "-1"), which are skipped without switching reading off, so the days after them still count.
+#pragma once
+
+#include "platform/colors.h"
+#include "platform/formatsettings.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace kp {
+
+struct KIndexPoint
+{
+    double x = 0;
+    double y = 0;
+    QString label; // the moment, "dd.mm.yy hh:nn" with the locale's time separator
+    TColor color = clLime;
+};
+
+// What a report yields. Point k has X = firstX + k, so a load continues the count it is given.
+struct ReportContent
+{
+    int firstX = 0;
+    std::vector<KIndexPoint> points;
+    QStringList dayLines;
+};
+
+// The whole file's bytes; throws InOutError ("File not found", "File access denied", ...).
+QByteArray readReportFile(const QString& fileName);
+
+// Scans report bytes into `out`, appending. A refused date throws ConvertError
+// "'%s' is not a valid date"; what was read before it stays in `out`.
+// `currentYear` places one- and two-digit years (the hundred years from currentYear - 50).
+void scanReport(QByteArrayView bytes, const FormatSettings& fs, ReportContent& out,
+                int currentYear = QDate::currentDate().year());
+
+// readReportFile, then scanReport. A file that cannot be read throws before `out` changes.
+void readReport(const QString& fileName, const FormatSettings& fs, ReportContent& out);
+
+// The day of a data line from its year, month and day words: whole numbers making a real
+// calendar date, whatever the locale. nullopt when they do not.
+std::optional<QDate> reportDate(QStringView year, QStringView month, QStringView day, int currentYear);
+
+// A K-index value word: a 32-bit whole number, else a plain decimal number written with "."
+// (the report's notation, whatever the locale), else 0.
+double kIndexValue(QStringView word);
+
+// A point's label: the moment written as "dd.mm.yy hh:nn", ":" being the locale's time separator.
+QString kIndexLabel(const QDate& date, int hour, const FormatSettings& fs);
+
+} // namespace kp
