@@ -1,0 +1,338 @@
+#include "chart/chart.h"
+
+#include "chart/autorange.h"
+#include "chart/chartpainter.h"
+#include "chart/hittest.h"
+#include "chart/seriespainter.h"
+#include "platform/failure.h"
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace kp {
+namespace {
+
+constexpr int kDefaultFontPoints = 8;
+constexpr const char* kDefaultFace = "Arial";
+constexpr double kMetersPerInch = 0.0254;
+constexpr int kMinZoomPixels = 16; // a zoom rectangle at least this wide and high zooms
+
+} // namespace
+
+Chart::Chart(QWidget* parent)
+    : QWidget(parent), format_(FormatSettings::system()), bottom_(this, Axis::Position::Bottom),
+      left_(this, Axis::Position::Left)
+{
+    look_.titleFont = makeFont(QString::fromLatin1(kDefaultFace), kDefaultFontPoints);
+    look_.legendFont = look_.titleFont;
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+Chart::~Chart() = default;
+
+void Chart::setFormatSettings(const FormatSettings& settings)
+{
+    format_ = settings;
+    settingChanged();
+}
+
+Series* Chart::addSeries(std::unique_ptr<Series> series)
+{
+    Series* added = series.get();
+    if (added->name().isEmpty())
+        added->name_ = QStringLiteral("Series%1").arg(series_.size() + 1);
+    added->chart_ = this;
+    series_.push_back(std::move(series));
+    settingChanged();
+    return added;
+}
+
+Series* Chart::series(int i) const
+{
+    if (i < 0 || i >= seriesCount())
+        throw ListIndexError(i);
+    return series_[std::size_t(i)].get();
+}
+
+void Chart::setBackgroundColor(TColor color)
+{
+    look_.backgroundColor = color;
+    settingChanged();
+}
+
+void Chart::setView3D(bool view3D)
+{
+    look_.view3D = view3D;
+    settingChanged();
+}
+
+void Chart::setBackWallClear(bool clear)
+{
+    look_.backWallClear = clear;
+    settingChanged();
+}
+
+void Chart::setTitle(const QStringList& lines)
+{
+    look_.title = lines;
+    settingChanged();
+}
+
+void Chart::setTitleFont(const QFont& font, TColor color)
+{
+    look_.titleFont = font;
+    look_.titleColor = color;
+    settingChanged();
+}
+
+void Chart::setLegendFont(const QFont& font, TColor color)
+{
+    look_.legendFont = font;
+    look_.legendTextColor = color;
+    settingChanged();
+}
+
+QRect Chart::plotRect() const
+{
+    ensureLayout();
+    return layout_.plot;
+}
+
+QPointF Chart::cursorValues(const Series& /*series*/) const
+{
+    // Every series is shown on the bottom and the left axis.
+    const QPoint pixel = mapFromGlobal(QCursor::pos());
+    return {bottom_.calcPosPoint(pixel.x()), left_.calcPosPoint(pixel.y())};
+}
+
+int Chart::hitTest(const Series& series) const
+{
+    return hitTestAt(series, mapFromGlobal(QCursor::pos()));
+}
+
+int Chart::hitTestAt(const Series& series, QPoint clientPixel) const
+{
+    ensureLayout();
+    return hitTestSeries(series, bottom_.mapper_, left_.mapper_, clientPixel);
+}
+
+void Chart::settingChanged()
+{
+    markForRepaint();
+}
+
+void Chart::rangeChanged()
+{
+    layoutValid_ = false;
+    markForRepaint();
+}
+
+void Chart::markForRepaint()
+{
+    redrawPending_ = true;
+    update();
+}
+
+void Chart::repaintNow()
+{
+    if (drawing_) {
+        markForRepaint();
+        return;
+    }
+    redrawKept();
+    if (isVisible())
+        repaint();
+}
+
+void Chart::undoZoom()
+{
+    bottom_.automatic_ = true;
+    left_.automatic_ = true;
+    rangeChanged();
+}
+
+QImage Chart::renderImage(qreal dpi)
+{
+    QImage image = newImage(dpi, 1.0);
+    drawComplete(image);
+    return image;
+}
+
+void Chart::ensureLayout() const
+{
+    if (!layoutValid_)
+        const_cast<Chart*>(this)->layOut(*this);
+}
+
+void Chart::layOut(const QPaintDevice& device)
+{
+    std::vector<const Series*> all;
+    QStringList legendTexts;
+    for (const auto& s : series_) {
+        all.push_back(s.get());
+        legendTexts << s->legendText();
+    }
+    layout_ = computeLayout(size(), look_, bottom_.look_, left_.look_, legendTexts, device);
+    const QRect& plot = layout_.plot;
+    const ValueRange xRange = bottom_.automatic_ ? autoRange(all, false, plot.width() - 1)
+                                                 : ValueRange{bottom_.fixedMin_, bottom_.fixedMax_};
+    const ValueRange yRange = left_.automatic_ ? autoRange(all, true, plot.height() - 1)
+                                               : ValueRange{left_.fixedMin_, left_.fixedMax_};
+    bottom_.mapper_ = horizontalMapper(plot, xRange.minimum, xRange.maximum);
+    left_.mapper_ = verticalMapper(plot, yRange.minimum, yRange.maximum);
+    layoutValid_ = true;
+}
+
+QImage Chart::newImage(qreal dpi, qreal devicePixelRatio) const
+{
+    const QSize pixels = size().expandedTo(QSize(1, 1)) * devicePixelRatio;
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    const int dotsPerMeter = qRound(dpi / kMetersPerInch);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    return image;
+}
+
+void Chart::drawComplete(QImage& image)
+{
+    drawing_ = true;
+    struct Reset
+    {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{drawing_};
+
+    layOut(image);
+    std::vector<const Series*> all;
+    for (const auto& s : series_)
+        all.push_back(s.get());
+
+    QPainter painter(&image);
+    paintBackground(painter, look_, layout_);
+    paintTitle(painter, look_, layout_);
+    paintLegend(painter, look_, all, layout_);
+    paintAxes(painter, bottom_, left_, bottomLabelSource(all), layout_);
+    for (const Series* s : all)
+        paintSeries(painter, *s, bottom_.mapper_, left_.mapper_, layout_.plot);
+
+    Canvas canvas(painter);
+    emit afterDraw(canvas);
+}
+
+void Chart::redrawKept()
+{
+    const qreal ratio = devicePixelRatioF();
+    if (kept_.isNull() || kept_.size() != size().expandedTo(QSize(1, 1)) * ratio ||
+        kept_.devicePixelRatio() != ratio)
+        kept_ = newImage(logicalDpiY(), ratio);
+    redrawPending_ = false; // changes made by afterDraw handlers mark it again
+    drawComplete(kept_);
+}
+
+void Chart::paintEvent(QPaintEvent* /*event*/)
+{
+    const qreal ratio = devicePixelRatioF();
+    if (redrawPending_ || kept_.isNull() || kept_.size() != size().expandedTo(QSize(1, 1)) * ratio)
+        redrawKept();
+    QPainter painter(this);
+    painter.drawImage(0, 0, kept_);
+    if (drag_ == Drag::Zoom && dragLast_ != dragStart_) {
+        painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(dragStart_, dragLast_).normalized());
+    }
+}
+
+void Chart::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutValid_ = false;
+    redrawPending_ = true;
+}
+
+void Chart::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint pixel = event->position().toPoint();
+    for (int i = seriesCount() - 1; i >= 0; --i) {
+        Series* s = series_[std::size_t(i)].get();
+        const int index = hitTestAt(*s, pixel);
+        if (index >= 0) {
+            emit clickSeries(s, index, event->button(), event->modifiers(), pixel.x(), pixel.y());
+            break;
+        }
+    }
+    if (event->button() == Qt::LeftButton)
+        drag_ = Drag::Zoom;
+    else if (event->button() == Qt::RightButton)
+        drag_ = Drag::Scroll;
+    else
+        return;
+    dragStart_ = dragLast_ = pixel;
+}
+
+void Chart::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pixel = event->position().toPoint();
+    if (drag_ == Drag::Scroll) {
+        scrollBy(pixel - dragLast_);
+        dragLast_ = pixel;
+    } else if (drag_ == Drag::Zoom) {
+        dragLast_ = pixel;
+        update(); // the rubber band over the kept image
+    }
+    emit mouseMoved(event->modifiers(), pixel.x(), pixel.y());
+}
+
+void Chart::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint pixel = event->position().toPoint();
+    if (drag_ == Drag::Zoom && event->button() == Qt::LeftButton) {
+        drag_ = Drag::None;
+        const QPoint span = pixel - dragStart_;
+        if (span.x() >= kMinZoomPixels && span.y() >= kMinZoomPixels)
+            zoomTo(QRect(dragStart_, pixel));
+        else if (isZoomed())
+            undoZoom();
+        update();
+    } else if (drag_ == Drag::Scroll && event->button() == Qt::RightButton) {
+        drag_ = Drag::None;
+    }
+}
+
+void Chart::zoomTo(const QRect& pixels)
+{
+    ensureLayout();
+    const AxisMapper h = bottom_.mapper_;
+    const AxisMapper v = left_.mapper_;
+    bottom_.automatic_ = false;
+    bottom_.fixedMin_ = h.toValue(pixels.left());
+    bottom_.fixedMax_ = h.toValue(pixels.right());
+    left_.automatic_ = false;
+    left_.fixedMin_ = v.toValue(pixels.bottom());
+    left_.fixedMax_ = v.toValue(pixels.top());
+    rangeChanged();
+}
+
+void Chart::scrollBy(QPoint delta)
+{
+    ensureLayout();
+    const AxisMapper h = bottom_.mapper_;
+    const AxisMapper v = left_.mapper_;
+    if (delta.isNull() || h.length() <= 0 || v.length() <= 0)
+        return;
+    // Dragging right shows smaller X values; dragging down shows larger Y values.
+    const double dx = delta.x() * (h.maximum - h.minimum) / h.length();
+    const double dy = delta.y() * (v.maximum - v.minimum) / v.length();
+    bottom_.automatic_ = false;
+    bottom_.fixedMin_ = h.minimum - dx;
+    bottom_.fixedMax_ = h.maximum - dx;
+    left_.automatic_ = false;
+    left_.fixedMin_ = v.minimum + dy;
+    left_.fixedMax_ = v.maximum + dy;
+    rangeChanged();
+}
+
+} // namespace kp

@@ -1,0 +1,131 @@
+// The chart widget: owns its series and its two axes, lays them out, keeps its last complete
+// drawing as an image (an expose only shows that image), and raises the mouse-move, after-paint
+// and click-series signals. Zoom by dragging a rectangle with the left button (dragging up-left
+// or a tiny drag goes back to the automatic ranges); scroll by dragging with the right button.
+#pragma once
+
+#include "chart/axis.h"
+#include "chart/canvas.h"
+#include "chart/chartlayout.h"
+#include "chart/chartlook.h"
+#include "chart/series.h"
+#include "platform/formatsettings.h"
+
+#include <QImage>
+#include <QPointF>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+namespace kp {
+
+class Chart : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Chart(QWidget* parent = nullptr);
+    ~Chart() override;
+
+    // Number texts of the axis labels use these (default FormatSettings::system()).
+    void setFormatSettings(const FormatSettings& settings);
+    const FormatSettings& formatSettings() const { return format_; }
+
+    // Adds a series at the end of the list; the chart owns it. Returns the series.
+    Series* addSeries(std::unique_ptr<Series> series);
+    template <class T> T* addSeries(std::unique_ptr<T> series)
+    {
+        return static_cast<T*>(addSeries(std::unique_ptr<Series>(std::move(series))));
+    }
+    int seriesCount() const { return int(series_.size()); }
+    // Series i; throws ListIndexError("List index out of bounds (%d)") when out of range.
+    Series* series(int i) const;
+
+    Axis& bottomAxis() { return bottom_; }
+    Axis& leftAxis() { return left_; }
+    const Axis& bottomAxis() const { return bottom_; }
+    const Axis& leftAxis() const { return left_; }
+
+    const ChartLook& look() const { return look_; }
+    void setBackgroundColor(TColor color);
+    void setView3D(bool view3D);
+    void setBackWallClear(bool clear);
+    void setTitle(const QStringList& lines);
+    void setTitleFont(const QFont& font, TColor color);
+    void setLegendFont(const QFont& font, TColor color);
+
+    // The plot area of the last layout (the axes run along its left and bottom edges).
+    QRect plotRect() const;
+
+    // The pointer position read from the system now, in client pixels, converted by the
+    // series' axes.
+    QPointF cursorValues(const Series& series) const;
+    // The series' point or segment under the system pointer now, or -1.
+    int hitTest(const Series& series) const;
+    // The same rule at a given client pixel.
+    int hitTestAt(const Series& series, QPoint clientPixel) const;
+
+    // A complete redraw at once; afterDraw is raised inside the call.
+    void repaintNow();
+    // One complete redraw later from the event loop (calls collapse into one).
+    void markForRepaint();
+    bool isRepaintPending() const { return redrawPending_; }
+    // Back to automatic ranges on both axes.
+    void undoZoom();
+    bool isZoomed() const { return !bottom_.isAutomatic() || !left_.isAutomatic(); }
+
+    // A complete redraw into a new image of the chart's size at the given resolution (the kept
+    // image is not touched); raises afterDraw.
+    QImage renderImage(qreal dpi = 96);
+    // The kept image of the last complete redraw.
+    const QImage& keptImage() const { return kept_; }
+
+signals:
+    void mouseMoved(Qt::KeyboardModifiers modifiers, int x, int y);
+    void afterDraw(kp::Canvas& canvas);
+    void clickSeries(kp::Series* series, int valueIndex, Qt::MouseButton button,
+                     Qt::KeyboardModifiers modifiers, int x, int y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    friend class Axis;
+
+    // Lays out for the widget's size when no layout has been made for it yet.
+    void ensureLayout() const;
+    // Computes the layout and the axes' ranges and mappers for a paint device of the chart's size.
+    void layOut(const QPaintDevice& device);
+    // Draws everything into the image and raises afterDraw.
+    void drawComplete(QImage& image);
+    void redrawKept();
+    QImage newImage(qreal dpi, qreal devicePixelRatio) const;
+    // After a setting changed: the layout may change too.
+    void settingChanged();
+    // After an axis range was set or made automatic: laid out again at once.
+    void rangeChanged();
+    void scrollBy(QPoint delta);
+    void zoomTo(const QRect& pixels);
+
+    FormatSettings format_;
+    std::vector<std::unique_ptr<Series>> series_;
+    Axis bottom_;
+    Axis left_;
+    ChartLook look_;
+    ChartLayout layout_;
+    bool layoutValid_ = false;
+    bool redrawPending_ = true;
+    bool drawing_ = false; // inside a complete redraw (afterDraw handlers run then)
+    QImage kept_;
+
+    enum class Drag { None, Zoom, Scroll };
+    Drag drag_ = Drag::None;
+    QPoint dragStart_;
+    QPoint dragLast_;
+};
+
+} // namespace kp

@@ -1,0 +1,247 @@
+#include "chart/chartpainter.h"
+
+#include "chart/axis.h"
+#include "chart/axisticks.h"
+#include "chart/hittest.h"
+#include "chart/series.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+
+namespace kp {
+namespace {
+
+constexpr int kLabelSpacing = 6;     // the least room between two labels along an axis
+constexpr int kLegendTextIndent = 1; // text baseline nudge inside a legend row
+
+// The box a label occupies once turned by `degrees` about its centre.
+QRectF turnedBox(const QFontMetrics& metrics, const QString& text, int degrees)
+{
+    const double w = metrics.horizontalAdvance(text);
+    const double h = metrics.height();
+    return QTransform().rotate(-degrees).mapRect(QRectF(-w / 2, -h / 2, w, h));
+}
+
+void drawTurnedText(QPainter& painter, QPointF centre, int degrees, const QString& text,
+                    const QFontMetrics& metrics)
+{
+    const int w = metrics.horizontalAdvance(text);
+    const int h = metrics.height();
+    painter.save();
+    painter.translate(centre);
+    painter.rotate(-degrees);
+    painter.drawText(QRect(-w / 2, -h / 2, w + 1, h), Qt::AlignCenter | Qt::TextDontClip, text);
+    painter.restore();
+}
+
+// The label step for numbers along an axis: wide enough for the widest end label.
+double numberStep(const Axis& axis, const QFontMetrics& metrics, int lengthPixels)
+{
+    const AxisMapper& m = axis.mapper();
+    const int degrees = axis.look().labelsAngle;
+    const auto along = [&](const QString& text) {
+        const QRectF box = turnedBox(metrics, text, degrees);
+        return axis.isVertical() ? box.height() : box.width();
+    };
+    const double extent = std::max(along(axis.labelText(m.minimum)), along(axis.labelText(m.maximum)));
+    if (lengthPixels <= 0)
+        return kMinLabelStep;
+    return niceStep((m.maximum - m.minimum) * (extent + kLabelSpacing) / lengthPixels);
+}
+
+struct AxisLabel
+{
+    int pixel;
+    QString text;
+};
+
+// Numbers at nice steps, in the order they run along the axis (left to right, top to bottom).
+std::vector<AxisLabel> numberLabels(const Axis& axis, const QFontMetrics& metrics)
+{
+    const AxisMapper& m = axis.mapper();
+    const double step = numberStep(axis, metrics, std::abs(m.length()));
+    std::vector<AxisLabel> labels;
+    for (const double value : tickValues(m.minimum, m.maximum, step))
+        labels.push_back({m.toPixel(value), axis.labelText(value)});
+    if (axis.isVertical())
+        std::reverse(labels.begin(), labels.end());
+    return labels;
+}
+
+// The labels of the source's points at their X positions, within the plot.
+std::vector<AxisLabel> pointLabels(const Axis& axis, const Series& source, const QRect& plot)
+{
+    const AxisMapper& m = axis.mapper();
+    std::vector<AxisLabel> labels;
+    const VisibleRun run = visibleRun(source.xValues(), m.minimum, m.maximum);
+    for (int i = run.first; i <= run.last; ++i) {
+        const int pixel = m.toPixel(source.x(i));
+        if (pixel < plot.left() || pixel > plot.right())
+            continue;
+        QString text = source.label(i);
+        if (!text.isEmpty())
+            labels.push_back({pixel, std::move(text)});
+    }
+    return labels;
+}
+
+void drawGridAndTicks(QPainter& painter, const Axis& axis, const std::vector<AxisLabel>& labels,
+                      const QRect& plot)
+{
+    const AxisLook& look = axis.look();
+    const bool vertical = axis.isVertical();
+    if (look.gridVisible) {
+        painter.setPen(QPen(toQColor(look.gridColor), 1, Qt::DotLine));
+        for (const AxisLabel& label : labels) {
+            if (vertical)
+                painter.drawLine(plot.left() + 1, label.pixel, plot.right(), label.pixel);
+            else
+                painter.drawLine(label.pixel, plot.top(), label.pixel, plot.bottom() - 1);
+        }
+    }
+    const int edge = vertical ? plot.left() : plot.bottom();
+    const int outward = vertical ? -1 : 1;
+    const int half = look.axisWidth / 2;
+    if (look.tickLength > 0 && look.ticksWidth > 0) {
+        painter.setPen(QPen(toQColor(look.axisColor), look.ticksWidth, Qt::SolidLine, Qt::FlatCap));
+        for (const AxisLabel& label : labels) {
+            const int from = edge + outward * (half + 1);
+            const int to = edge + outward * (half + look.tickLength + 1);
+            if (vertical)
+                painter.drawLine(from, label.pixel, to, label.pixel);
+            else
+                painter.drawLine(label.pixel, from, label.pixel, to);
+        }
+    }
+    if (look.ticksInnerLength > 0 && look.ticksInnerWidth > 0) {
+        painter.setPen(QPen(toQColor(look.axisColor), look.ticksInnerWidth, Qt::SolidLine, Qt::FlatCap));
+        for (const AxisLabel& label : labels) {
+            const int to = edge - outward * look.ticksInnerLength;
+            if (vertical)
+                painter.drawLine(edge, label.pixel, to, label.pixel);
+            else
+                painter.drawLine(label.pixel, edge, label.pixel, to);
+        }
+    }
+}
+
+void drawAxisLine(QPainter& painter, const Axis& axis, const QRect& plot)
+{
+    const AxisLook& look = axis.look();
+    if (look.axisWidth <= 0)
+        return;
+    painter.setPen(QPen(toQColor(look.axisColor), look.axisWidth, Qt::SolidLine, Qt::SquareCap));
+    if (axis.isVertical())
+        painter.drawLine(plot.left(), plot.top(), plot.left(), plot.bottom());
+    else
+        painter.drawLine(plot.left(), plot.bottom(), plot.right(), plot.bottom());
+}
+
+void drawLabels(QPainter& painter, const Axis& axis, const std::vector<AxisLabel>& labels,
+                const QFontMetrics& metrics, const QRect& plot)
+{
+    const AxisLook& look = axis.look();
+    const bool vertical = axis.isVertical();
+    const int offset = look.axisWidth / 2 + std::max(look.tickLength, 0) + kLabelGap + 1;
+    painter.setFont(look.labelsFont);
+    painter.setPen(toQColor(look.labelsColor));
+    LabelSpacer spacer(kLabelSpacing);
+    for (const AxisLabel& label : labels) {
+        const QRectF box = turnedBox(metrics, label.text, look.labelsAngle);
+        const double along = vertical ? box.height() : box.width();
+        const int start = int(std::floor(label.pixel - along / 2));
+        if (!spacer.accept(start, int(std::ceil(start + along))))
+            continue;
+        const QPointF centre = vertical ? QPointF(plot.left() - offset - box.width() / 2, label.pixel)
+                                        : QPointF(label.pixel, plot.bottom() + offset + box.height() / 2);
+        drawTurnedText(painter, centre, look.labelsAngle, label.text, metrics);
+    }
+}
+
+void paintAxis(QPainter& painter, const Axis& axis, const std::vector<AxisLabel>& labels,
+               const QFontMetrics& metrics, const QRect& plot)
+{
+    drawGridAndTicks(painter, axis, labels, plot);
+    drawAxisLine(painter, axis, plot);
+    drawLabels(painter, axis, labels, metrics, plot);
+}
+
+} // namespace
+
+void paintBackground(QPainter& painter, const ChartLook& look, const ChartLayout& layout)
+{
+    painter.fillRect(QRect(QPoint(0, 0), layout.size), toQColor(look.backgroundColor));
+    if (!look.backWallClear)
+        painter.fillRect(layout.plot, toQColor(look.backWallColor));
+}
+
+void paintTitle(QPainter& painter, const ChartLook& look, const ChartLayout& layout)
+{
+    if (look.title.isEmpty())
+        return;
+    const QFontMetrics metrics(look.titleFont, painter.device());
+    painter.setFont(look.titleFont);
+    painter.setPen(toQColor(look.titleColor));
+    int top = layout.title.top();
+    for (const QString& line : look.title) {
+        painter.drawText(QRect(layout.title.left(), top, layout.title.width(), metrics.height()),
+                         Qt::AlignHCenter | Qt::AlignTop, line);
+        top += metrics.height();
+    }
+}
+
+void paintAxes(QPainter& painter, const Axis& bottom, const Axis& left, const Series* labelSource,
+               const ChartLayout& layout)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QFontMetrics leftMetrics(left.look().labelsFont, painter.device());
+    const QFontMetrics bottomMetrics(bottom.look().labelsFont, painter.device());
+    const std::vector<AxisLabel> leftLabels = numberLabels(left, leftMetrics);
+    const std::vector<AxisLabel> bottomLabels =
+        labelSource ? pointLabels(bottom, *labelSource, layout.plot) : numberLabels(bottom, bottomMetrics);
+    paintAxis(painter, left, leftLabels, leftMetrics, layout.plot);
+    paintAxis(painter, bottom, bottomLabels, bottomMetrics, layout.plot);
+    painter.restore();
+}
+
+void paintLegend(QPainter& painter, const ChartLook& look, const std::vector<const Series*>& series,
+                 const ChartLayout& layout)
+{
+    if (layout.legend.isEmpty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(toQColor(look.legendFrameColor), 1));
+    painter.setBrush(toQColor(look.legendColor));
+    painter.drawRect(layout.legend.adjusted(0, 0, -1, -1));
+    painter.setFont(look.legendFont);
+    const QFontMetrics metrics(look.legendFont, painter.device());
+    const int row = layout.legendRowHeight;
+    int top = layout.legend.top() + kLegendPadding;
+    const int swatchLeft = layout.legend.left() + kLegendPadding;
+    const int textLeft = swatchLeft + kLegendSwatch + kLegendSwatchGap;
+    for (const Series* s : series) {
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(toQColor(s->seriesColor()));
+        painter.drawRect(QRect(swatchLeft, top + 2, kLegendSwatch - 1, row - 5));
+        painter.setPen(toQColor(look.legendTextColor));
+        painter.drawText(QPoint(textLeft, top + kLegendTextIndent + metrics.ascent()), s->legendText());
+        top += row;
+    }
+    painter.restore();
+}
+
+const Series* bottomLabelSource(const std::vector<const Series*>& series)
+{
+    for (const Series* s : series) {
+        if (s->count() > 0 && s->firstPointLabelled())
+            return s;
+    }
+    return nullptr;
+}
+
+} // namespace kp

@@ -1,0 +1,13 @@
+#include "chart/lineseries.h"
+
+namespace kp {
+
+LineSeries::LineSeries() : Series(Kind::Line) {}
+
+void LineSeries::setPenWidth(int width)
+{
+    penWidth_ = width;
+    changed();
+}
+
+} // namespace kp

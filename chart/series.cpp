@@ -1,0 +1,159 @@
+#include "chart/series.h"
+
+#include "chart/chart.h"
+#include "platform/failure.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace kp {
+
+Series::Series(Kind kind) : kind_(kind) {}
+
+Series::~Series() = default;
+
+void Series::changed()
+{
+    if (chart_)
+        chart_->markForRepaint();
+}
+
+void Series::setName(const QString& name)
+{
+    name_ = name;
+    changed();
+}
+
+void Series::setTitle(const QString& title)
+{
+    title_ = title;
+    changed();
+}
+
+void Series::setSeriesColor(TColor color)
+{
+    color_ = color;
+    changed();
+}
+
+double Series::x(int i) const
+{
+    assert(i >= 0 && i < count());
+    return x_[std::size_t(i)];
+}
+
+double Series::y(int i) const
+{
+    assert(i >= 0 && i < count());
+    return y_[std::size_t(i)];
+}
+
+QString Series::label(int i) const
+{
+    assert(i >= 0 && i < count());
+    return std::size_t(i) < labels_.size() ? labels_[std::size_t(i)] : QString();
+}
+
+TColor Series::colorAt(int i) const
+{
+    if (i < 0 || std::size_t(i) >= colors_.size())
+        return color_;
+    const TColor own = colors_[std::size_t(i)];
+    return own == clDefault ? color_ : own;
+}
+
+int Series::addValue(double y, const QString& label, TColor color)
+{
+    const int n = count();
+    return insertAt(n, double(n), y, label, color);
+}
+
+int Series::addXY(double x, double y, const QString& label, TColor color)
+{
+    int index = count();
+    if (index > 0 && x < x_.back()) {
+        if (isXOrdered()) {
+            // After every point with an X equal to or less than x.
+            index = int(std::upper_bound(x_.begin(), x_.end(), x) - x_.begin());
+        } else {
+            // Order broken by set-X: walk back from the end past every point with a larger X.
+            while (index > 0 && x_[std::size_t(index - 1)] > x)
+                --index;
+        }
+    }
+    return insertAt(index, x, y, label, color);
+}
+
+int Series::descentsAround(int i) const
+{
+    const int n = count();
+    int d = 0;
+    if (i > 0 && i < n && x_[std::size_t(i - 1)] > x_[std::size_t(i)])
+        ++d;
+    if (i >= 0 && i + 1 < n && x_[std::size_t(i)] > x_[std::size_t(i + 1)])
+        ++d;
+    return d;
+}
+
+int Series::insertAt(int index, double x, double y, const QString& label, TColor color)
+{
+    const auto at = std::size_t(index);
+    // The pair (index-1, index) becomes (index-1, new) and (new, index).
+    if (index > 0 && index < count() && x_[at - 1] > x_[at])
+        --descents_;
+    x_.insert(x_.begin() + std::ptrdiff_t(at), x);
+    y_.insert(y_.begin() + std::ptrdiff_t(at), y);
+    if (index > 0 && x_[at - 1] > x_[at])
+        ++descents_;
+    if (index + 1 < count() && x_[at] > x_[at + 1])
+        ++descents_;
+
+    if (at < labels_.size())
+        labels_.insert(labels_.begin() + std::ptrdiff_t(at), label);
+    else if (!label.isEmpty()) {
+        labels_.resize(at);
+        labels_.push_back(label);
+    }
+    if (at < colors_.size())
+        colors_.insert(colors_.begin() + std::ptrdiff_t(at), color);
+    else if (color != clDefault) {
+        colors_.resize(at, clDefault);
+        colors_.push_back(color);
+    }
+    changed();
+    return index;
+}
+
+void Series::checkIndex(int i) const
+{
+    if (i < 0 || i >= count())
+        throw ListIndexError(i);
+}
+
+void Series::setX(int i, double value)
+{
+    checkIndex(i);
+    descents_ -= std::size_t(descentsAround(i));
+    x_[std::size_t(i)] = value;
+    descents_ += std::size_t(descentsAround(i));
+    changed();
+}
+
+void Series::setY(int i, double value)
+{
+    checkIndex(i);
+    y_[std::size_t(i)] = value;
+    changed();
+}
+
+void Series::clear()
+{
+    x_.clear();
+    y_.clear();
+    labels_.clear();
+    colors_.clear();
+    descents_ = 0;
+    changed();
+}
+
+} // namespace kp

@@ -1,0 +1,90 @@
+// A chart series: points (X, Y, label, colour) kept in contiguous arrays, with a component name,
+// a title and a series colour. The base of the line and point series; a Chart owns the series
+// added to it and is marked for repainting whenever one of them changes.
+#pragma once
+
+#include "platform/colors.h"
+
+#include <QString>
+#include <cstddef>
+#include <vector>
+
+namespace kp {
+
+class Chart;
+
+class Series
+{
+public:
+    enum class Kind { Line, Point };
+
+    virtual ~Series();
+    Series(const Series&) = delete;
+    Series& operator=(const Series&) = delete;
+
+    Kind kind() const { return kind_; }
+
+    // The component name ("Series1"); the legend shows it when the title is empty.
+    QString name() const { return name_; }
+    void setName(const QString& name);
+    QString title() const { return title_; }
+    void setTitle(const QString& title);
+    // The title, or the name when the title is empty: what the legend lists.
+    QString legendText() const { return title_.isEmpty() ? name_ : title_; }
+
+    TColor seriesColor() const { return color_; }
+    void setSeriesColor(TColor color);
+
+    int count() const { return int(y_.size()); }
+    double x(int i) const;
+    double y(int i) const;
+    QString label(int i) const;
+    // The point's own colour, or the series colour for clDefault or an index past the stored colours.
+    TColor colorAt(int i) const;
+
+    // Appends a point whose X is count() before the call; returns its index.
+    int addValue(double y, const QString& label = {}, TColor color = clDefault);
+    // Inserts a point at its place in ascending X order, after any points with an equal X;
+    // returns its index.
+    int addXY(double x, double y, const QString& label = {}, TColor color = clDefault);
+    // Overwrite X (Y) of point i without re-sorting; throw ListIndexError for a bad index.
+    void setX(int i, double value);
+    void setY(int i, double value);
+    void clear();
+
+    const std::vector<double>& xValues() const { return x_; }
+    const std::vector<double>& yValues() const { return y_; }
+    // True while every X is at least the one before it (set-X may break the order).
+    bool isXOrdered() const { return descents_ == 0; }
+    // True when point 0 exists and carries a non-empty label.
+    bool firstPointLabelled() const { return !labels_.empty() && !labels_.front().isEmpty(); }
+
+    Chart* chart() const { return chart_; }
+
+protected:
+    explicit Series(Kind kind);
+    // Marks the owning chart for repainting (no-op while the series has no chart).
+    void changed();
+
+private:
+    friend class Chart;
+
+    int insertAt(int index, double x, double y, const QString& label, TColor color);
+    int descentsAround(int i) const; // descents between i-1, i and i+1
+    void checkIndex(int i) const;
+
+    Kind kind_;
+    QString name_;
+    QString title_;
+    TColor color_ = clRed;
+    std::vector<double> x_;
+    std::vector<double> y_;
+    // Labels and colours are stored up to the last point that has one; points past the end of
+    // these arrays have an empty label and no colour of their own.
+    std::vector<QString> labels_;
+    std::vector<TColor> colors_;
+    std::size_t descents_ = 0; // how many i have x[i] > x[i+1]
+    Chart* chart_ = nullptr;
+};
+
+} // namespace kp
