@@ -1,0 +1,202 @@
+// Axes: label texts in two locales, automatic ranges (markers included), label steps and spacing,
+// and which series gives the bottom axis its labels.
+#include "chart/autorange.h"
+#include "chart/axisticks.h"
+#include "chart/chart.h"
+#include "chart/chartpainter.h"
+#include "chart/lineseries.h"
+#include "chart/pointseries.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+kp::FormatSettings englishSettings()
+{
+    kp::FormatSettings fs;
+    fs.decimalSeparator = QLatin1Char('.');
+    fs.thousandSeparator = QLatin1Char(',');
+    return fs;
+}
+
+kp::FormatSettings germanSettings()
+{
+    kp::FormatSettings fs;
+    fs.decimalSeparator = QLatin1Char(',');
+    fs.thousandSeparator = QLatin1Char('.');
+    return fs;
+}
+
+struct LabelCase
+{
+    double value;
+    const char* english;
+    const char* german;
+};
+
+TEST(AxisLabelText, FollowsTheChartsFormatSettings)
+{
+    const LabelCase cases[] = {
+        {12.3456, "12.346", "12,346"},
+        {240, "240", "240"},
+        {1234.5, "1,234.5", "1.234,5"},
+        {-2.5, "-2.5", "-2,5"},
+        {0.0004, "0", "0"},
+        {1000000, "1,000,000", "1.000.000"},
+        {57.3, "57.3", "57,3"},
+        {-1234.5678, "-1,234.568", "-1.234,568"},
+    };
+    kp::Chart chart;
+    for (const auto& [settings, english] :
+         {std::pair{englishSettings(), true}, std::pair{germanSettings(), false}}) {
+        chart.setFormatSettings(settings);
+        for (const LabelCase& c : cases) {
+            const QString expected = QString::fromLatin1(english ? c.english : c.german);
+            EXPECT_EQ(chart.bottomAxis().labelText(c.value), expected) << c.value;
+            EXPECT_EQ(chart.leftAxis().labelText(c.value), expected) << c.value;
+        }
+    }
+}
+
+TEST(AutoRange, CoversEveryPointOfEverySeries)
+{
+    kp::LineSeries a;
+    kp::LineSeries b;
+    kp::LineSeries empty;
+    for (int i = 0; i <= 240; ++i)
+        a.addValue(3);
+    b.addXY(-5, 7);
+    b.addXY(10, -2);
+    const std::vector<const kp::Series*> all{&a, &b, &empty};
+    const kp::ValueRange x = kp::autoRange(all, false, 400);
+    const kp::ValueRange y = kp::autoRange(all, true, 300);
+    EXPECT_EQ(x.minimum, -5);
+    EXPECT_EQ(x.maximum, 240);
+    EXPECT_EQ(y.minimum, -2);
+    EXPECT_EQ(y.maximum, 7);
+}
+
+TEST(AutoRange, NoPointsAndSingleValues)
+{
+    kp::LineSeries empty;
+    const kp::ValueRange none = kp::autoRange({&empty}, false, 400);
+    EXPECT_EQ(none.minimum, kp::kEmptyAutoRange.minimum);
+    EXPECT_EQ(none.maximum, kp::kEmptyAutoRange.maximum);
+    kp::LineSeries flat;
+    flat.addValue(3);
+    flat.addValue(3);
+    const kp::ValueRange y = kp::autoRange({&flat}, true, 300);
+    EXPECT_LT(y.minimum, 3);
+    EXPECT_GT(y.maximum, 3);
+}
+
+TEST(AutoRange, LeavesRoomForWholeMarkersAtTheEdges)
+{
+    kp::Chart chart;
+    chart.resize(544, 356);
+    auto* line = chart.addSeries(std::make_unique<kp::LineSeries>());
+    auto* markers = chart.addSeries(std::make_unique<kp::PointSeries>());
+    for (int i = 0; i <= 300; ++i)
+        line->addXY(i, i % 7 - 3);
+    markers->addXY(0, 0);
+    chart.repaintNow();
+    const QRect plot = chart.plotRect();
+    const int size = markers->pointerSize();
+    EXPECT_EQ(chart.bottomAxis().calcPosValue(0), plot.left() + size);
+    EXPECT_EQ(chart.bottomAxis().calcPosValue(300), plot.right() - size);
+    EXPECT_EQ(chart.leftAxis().calcPosValue(3), plot.top() + size);
+    EXPECT_EQ(chart.leftAxis().calcPosValue(-3), plot.bottom() - size);
+
+    markers->clear();
+    chart.repaintNow();
+    EXPECT_EQ(chart.bottomAxis().minimum(), 0) << "no markers, no room";
+    EXPECT_EQ(chart.bottomAxis().maximum(), 300);
+}
+
+TEST(AxisRange, MinimumAndMaximumAreThoseOfTheLastPaint)
+{
+    kp::Chart chart;
+    chart.resize(400, 300);
+    auto* line = chart.addSeries(std::make_unique<kp::LineSeries>());
+    line->addValue(1);
+    line->addValue(2);
+    chart.repaintNow();
+    EXPECT_EQ(chart.bottomAxis().maximum(), 1);
+    line->addValue(5);
+    EXPECT_EQ(chart.bottomAxis().maximum(), 1) << "not painted yet";
+    chart.repaintNow();
+    EXPECT_EQ(chart.bottomAxis().maximum(), 2);
+    EXPECT_EQ(chart.leftAxis().maximum(), 5);
+    EXPECT_TRUE(chart.bottomAxis().isAutomatic());
+
+    chart.bottomAxis().setMinMax(0.5, 1.5);
+    EXPECT_FALSE(chart.bottomAxis().isAutomatic());
+    EXPECT_EQ(chart.bottomAxis().minimum(), 0.5);
+    EXPECT_EQ(chart.bottomAxis().maximum(), 1.5);
+    chart.undoZoom();
+    EXPECT_EQ(chart.bottomAxis().maximum(), 2);
+}
+
+TEST(AxisTicks, NiceSteps)
+{
+    const struct
+    {
+        double min;
+        double expected;
+    } cases[] = {{0.7, 1},
+                 {1, 1},
+                 {1.2, 2},
+                 {2.5, 5},
+                 {5, 5},
+                 {6, 10},
+                 {0.3, 0.5},
+                 {17, 20},
+                 {3000, 5000},
+                 {1e-6, kp::kMinLabelStep},
+                 {0, kp::kMinLabelStep}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(kp::niceStep(c.min), c.expected) << c.min;
+}
+
+TEST(AxisTicks, ValuesAtMultiplesOfTheStepWithinTheRange)
+{
+    EXPECT_EQ(kp::tickValues(-4.3, 4.3, 2), (std::vector<double>{-4, -2, 0, 2, 4}));
+    EXPECT_EQ(kp::tickValues(0, 300, 50), (std::vector<double>{0, 50, 100, 150, 200, 250, 300}));
+    EXPECT_EQ(kp::tickValues(0.15, 0.45, 0.1).size(), 3u);
+    const std::vector<double> crossing = kp::tickValues(-0.3, 0.3, 0.1);
+    ASSERT_EQ(crossing.size(), 7u);
+    EXPECT_FALSE(std::signbit(crossing[3])) << "zero without a minus sign";
+    EXPECT_TRUE(kp::tickValues(5, 1, 1).empty());
+    EXPECT_LE(kp::tickValues(0, 1e9, 1).size(), std::size_t(kp::kMaxTicks));
+}
+
+TEST(AxisTicks, LabelsOverlappingThePreviousOneAreLeftOut)
+{
+    kp::LabelSpacer spacer(4);
+    EXPECT_TRUE(spacer.accept(0, 50));
+    EXPECT_FALSE(spacer.accept(30, 80)) << "overlaps";
+    EXPECT_FALSE(spacer.accept(53, 90)) << "closer than the gap";
+    EXPECT_TRUE(spacer.accept(54, 90)) << "compared with the last kept label, not the left-out ones";
+    EXPECT_FALSE(spacer.accept(92, 100));
+}
+
+TEST(BottomLabels, PointLabelsOnceASeriesHasPointsWithAFirstLabel)
+{
+    kp::LineSeries empty;
+    kp::LineSeries numbers;
+    numbers.addValue(1);
+    numbers.addValue(2, QStringLiteral("late label"));
+    kp::LineSeries labelled;
+    labelled.addValue(3, QStringLiteral("01.12.26 00:00"));
+    kp::PointSeries markers;
+    markers.addXY(0, 0);
+
+    EXPECT_EQ(kp::bottomLabelSource({}), nullptr);
+    EXPECT_EQ(kp::bottomLabelSource({&empty, &markers}), nullptr);
+    EXPECT_EQ(kp::bottomLabelSource({&numbers}), nullptr) << "only the first point's label counts";
+    EXPECT_EQ(kp::bottomLabelSource({&empty, &numbers, &labelled, &markers}), &labelled);
+    labelled.clear();
+    EXPECT_EQ(kp::bottomLabelSource({&labelled}), nullptr);
+}
+
+} // namespace

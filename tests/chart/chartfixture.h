@@ -1,0 +1,33 @@
+// A chart set up like the programs' charts (black, silver axes, white labels, a two-line title,
+// three line series and a point series of three markers), shared by the widget tests.
+#pragma once
+
+#include "chart/chart.h"
+#include "chart/lineseries.h"
+#include "chart/pointseries.h"
+
+#include <QImage>
+
+namespace kptest {
+
+constexpr int kChartWidth = 544;
+constexpr int kChartHeight = 356;
+
+struct SampleChart
+{
+    kp::Chart chart;
+    kp::LineSeries* curve = nullptr;    // Series1: 4 sin(4x), pen 2
+    kp::LineSeries* normal = nullptr;   // Series2: Y = 3, pen 1
+    kp::LineSeries* critical = nullptr; // Series3: Y = 4, pen 3
+    kp::PointSeries* markers = nullptr; // Series4: three markers at (0, 0)
+
+    SampleChart();
+};
+
+// Applies the look both programs give their charts.
+void applyProgramLook(kp::Chart& chart);
+
+// The colour of a pixel as a TColor-free RGB triple, for comparisons.
+QRgb pixelAt(const QImage& image, int x, int y);
+
+} // namespace kptest
