@@ -1,0 +1,28 @@
+// One complete FTP reply (RFC 959 4.2): its three-digit code and its text lines.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace kp {
+
+struct FtpReply
+{
+    int code = 0;
+    // The reply's lines as received, without line ends; the first one starts with the code.
+    QList<QByteArray> lines;
+
+    // 1xx: a preliminary reply; another reply follows.
+    bool isPreliminary() const { return code / 100 == 1; }
+
+    // The reply as a reason shows it: the lines joined by blanks, control characters replaced,
+    // cut to a readable length.
+    QString summary() const;
+};
+
+// Shows server bytes safely in a reason: control characters become '?', and the text is cut to
+// `maxLength` characters with "..." after it.
+QString printableText(const QByteArray& bytes, qsizetype maxLength);
+
+} // namespace kp
