@@ -1,0 +1,154 @@
+#include "ftp/ftpcontrolconnection.h"
+
+#include <QDeadlineTimer>
+#include <QHostInfo>
+#include <QNetworkProxy>
+#include <algorithm>
+
+namespace kp {
+
+namespace {
+
+// Bytes taken from the socket at a time; the reader never holds more than one such chunk of
+// replies beyond the one being waited for.
+constexpr qint64 kReadChunk = 4096;
+// Longest wait for the last bytes to leave when the connection is closed.
+constexpr int kCloseWaitMs = 1000;
+
+int remainingMs(const QDeadlineTimer& deadline)
+{
+    return static_cast<int>(std::max<qint64>(0, deadline.remainingTime()));
+}
+
+} // namespace
+
+FtpControlConnection::FtpControlConnection(const FtpLimits& limits) : limits_(limits)
+{
+    socket_.setProxy(QNetworkProxy::NoProxy);
+}
+
+FtpControlConnection::~FtpControlConnection()
+{
+    close();
+}
+
+FtpResult FtpControlConnection::open(const QString& host, quint16 port)
+{
+    const QString where = QStringLiteral("%1:%2").arg(host, QString::number(port));
+    QHostAddress address;
+    if (!address.setAddress(host)) {
+        const QHostInfo info = QHostInfo::fromName(host);
+        if (info.error() != QHostInfo::NoError)
+            return FtpResult::failure(
+                QStringLiteral("could not resolve %1: %2").arg(host, info.errorString()));
+        const QList<QHostAddress> addresses = info.addresses();
+        const auto ipv4 = std::find_if(addresses.begin(), addresses.end(), [](const QHostAddress& a) {
+            return a.protocol() == QAbstractSocket::IPv4Protocol;
+        });
+        if (ipv4 == addresses.end())
+            return FtpResult::failure(
+                QStringLiteral("could not resolve %1: it has no IPv4 address").arg(host));
+        address = *ipv4;
+    }
+    if (address.protocol() != QAbstractSocket::IPv4Protocol)
+        return FtpResult::failure(QStringLiteral("could not connect to %1: not an IPv4 address").arg(where));
+
+    socket_.connectToHost(address, port);
+    if (!socket_.waitForConnected(static_cast<int>(limits_.connect.count()))) {
+        const bool timedOut = socket_.error() == QAbstractSocket::SocketTimeoutError;
+        const QString error = timedOut
+                                  ? QStringLiteral("no answer within %1").arg(formatLimit(limits_.connect))
+                                  : socket_.errorString();
+        socket_.abort();
+        return FtpResult::failure(QStringLiteral("could not connect to %1: %2").arg(where, error));
+    }
+    return FtpResult::success();
+}
+
+FtpResult FtpControlConnection::command(const QByteArray& command, std::initializer_list<int> accepted,
+                                        FtpReply* reply)
+{
+    if (FtpResult sent = send(command); !sent.ok())
+        return sent;
+    return expectReply(shown(command), accepted, reply);
+}
+
+FtpResult FtpControlConnection::expectReply(const QString& what, std::initializer_list<int> accepted,
+                                            FtpReply* reply)
+{
+    FtpReply received;
+    if (FtpResult read = readReply(QStringLiteral("the reply to %1").arg(what), &received); !read.ok())
+        return read;
+    const bool isAccepted = std::find(accepted.begin(), accepted.end(), received.code) != accepted.end();
+    const QString summary = received.summary();
+    if (reply)
+        *reply = std::move(received);
+    if (!isAccepted)
+        return FtpResult::failure(QStringLiteral("the server refused %1: %2").arg(what, summary));
+    return FtpResult::success();
+}
+
+FtpResult FtpControlConnection::readReply(const QString& awaited, FtpReply* reply)
+{
+    const QString waiting = QStringLiteral("waiting for %1").arg(awaited);
+    const QDeadlineTimer deadline(limits_.reply);
+    char chunk[kReadChunk];
+    while (!reader_.hasReply()) {
+        if (socket_.bytesAvailable() > 0) {
+            const qint64 n = socket_.read(chunk, sizeof chunk);
+            if (n > 0 && !reader_.feed(QByteArrayView(chunk, n)))
+                return FtpResult::failure(QStringLiteral("%1: %2").arg(waiting, reader_.error()));
+            continue;
+        }
+        if (socket_.state() != QAbstractSocket::ConnectedState) {
+            if (socket_.error() == QAbstractSocket::RemoteHostClosedError)
+                return FtpResult::failure(
+                    QStringLiteral("%1: the server closed the connection").arg(waiting));
+            return FtpResult::failure(
+                QStringLiteral("%1: the connection broke: %2").arg(waiting, socket_.errorString()));
+        }
+        if (deadline.hasExpired())
+            return FtpResult::failure(
+                QStringLiteral("%1: no reply within %2").arg(waiting, formatLimit(limits_.reply)));
+        // A false return is a time-out or a closed connection; the next round tells which.
+        socket_.waitForReadyRead(remainingMs(deadline));
+    }
+    *reply = reader_.takeReply();
+    return FtpResult::success();
+}
+
+void FtpControlConnection::close()
+{
+    if (socket_.state() == QAbstractSocket::UnconnectedState)
+        return;
+    socket_.disconnectFromHost();
+    if (socket_.state() != QAbstractSocket::UnconnectedState && !socket_.waitForDisconnected(kCloseWaitMs))
+        socket_.abort();
+}
+
+QString FtpControlConnection::shown(const QByteArray& command)
+{
+    const QByteArray visible = command.startsWith("PASS ") ? QByteArray("PASS") : command;
+    return QLatin1Char('"') + printableText(visible, visible.size()) + QLatin1Char('"');
+}
+
+FtpResult FtpControlConnection::send(const QByteArray& command)
+{
+    if (command.contains('\r') || command.contains('\n'))
+        return FtpResult::failure(
+            QStringLiteral("could not send %1: it contains a line break").arg(shown(command)));
+    const QByteArray line = command + "\r\n";
+    if (socket_.write(line) != line.size()) {
+        return FtpResult::failure(
+            QStringLiteral("could not send %1: %2").arg(shown(command), socket_.errorString()));
+    }
+    const QDeadlineTimer deadline(limits_.reply);
+    while (socket_.bytesToWrite() > 0) {
+        if (!socket_.waitForBytesWritten(remainingMs(deadline)))
+            return FtpResult::failure(
+                QStringLiteral("could not send %1: %2").arg(shown(command), socket_.errorString()));
+    }
+    return FtpResult::success();
+}
+
+} // namespace kp
