@@ -1,0 +1,218 @@
+#include "viewer/form1.h"
+
+#include "platform/application.h"
+#include "platform/numbers.h"
+#include "ui_form1.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
+#include <memory>
+
+namespace {
+
+// Status bar panels of the readout.
+constexpr int kPanelX = 0;
+constexpr int kPanelY = 1;
+constexpr int kPanelTitle = 2;
+constexpr int kPanelColor = 3;
+const QList<int> kPanelWidths = {70, 70, 150, 100};
+
+// Where the report lies on the server.
+const QString kRemoteDir = QStringLiteral("pub/latest/");
+const QString kRemoteName = QStringLiteral("DGD.txt");
+
+// The curves the markers follow: series 0, 1 and 2 of the chart.
+constexpr int kFollowedSeries = 3;
+
+// The reference lines and the markers placed at creation.
+constexpr int kReferencePoints = 241;
+constexpr double kNormalLevel = 3;
+constexpr double kCriticalLevel = 4;
+
+} // namespace
+
+TForm1::TForm1(const ViewerSettings& settings, QWidget* parent)
+    : QWidget(parent), ui_(new Ui::TForm1), settings_(settings)
+{
+    ui_->setupUi(this);
+    ch = ui_->ch;
+    sb = ui_->sb;
+    Panel1 = ui_->Panel1;
+    Button1 = ui_->Button1;
+    Memo1 = ui_->Memo1;
+    sb->setPanelWidths(kPanelWidths);
+    loadChartDescription();
+
+    connect(ch, &kp::Chart::mouseMoved, this, &TForm1::chMouseMove);
+    connect(ch, &kp::Chart::afterDraw, this, &TForm1::chAfterDraw);
+    connect(ch, &kp::Chart::clickSeries, this, &TForm1::chClickSeries);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+
+    kp::guarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1()
+{
+    delete ui_;
+}
+
+QString TForm1::notice() const
+{
+    return ui_->notice->isHidden() ? QString() : ui_->notice->text();
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (centred_)
+        return;
+    centred_ = true;
+    if (const QScreen* screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->geometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void TForm1::FormCreate()
+{
+    for (int i = 0; i < kReferencePoints; ++i) {
+        Series2->addValue(kNormalLevel, QString(), clYellow);
+        Series3->addValue(kCriticalLevel, QString(), clYellow);
+    }
+    Series2->setPenWidth(1);
+    Series3->setPenWidth(3);
+    Series4->addXY(0, 0, QString(), clYellow);
+    Series4->addXY(0, 0, QString(), clBlue);
+    Series4->addXY(0, 0, QString(), clRed);
+    Series4->setTitle(QStringLiteral("Metka"));
+    Series2->setTitle(QStringLiteral("Normal"));
+    Series3->setTitle(QStringLiteral("Critical"));
+    Series1->setTitle(QStringLiteral("Planetary K-indices"));
+    ch->bottomAxis().setExactDateTime(true);
+}
+
+void TForm1::chMouseMove(Qt::KeyboardModifiers, int X, int Y)
+{
+    kp::guarded([&] {
+        const kp::FormatSettings& fs = settings_.formatSettings;
+        readout_.MouseX = X;
+        readout_.MouseY = Y;
+        ch->repaintNow();
+        for (int i = 0; i < kFollowedSeries; ++i) {
+            kp::Series* S = ch->series(i);
+            const QPointF hv = ch->cursorValues(*S);
+            const QString xLabel = ch->bottomAxis().labelText(hv.x());
+            readout_.CursorXLabel = xLabel;
+            readout_.CursorYLabel = ch->leftAxis().labelText(hv.y());
+            if (ch->hitTest(*S) != -1) {
+                readout_.HitSeriesTitle = S->title();
+                sb->setPanelText(kPanelTitle, QStringLiteral("Title: ") + readout_.HitSeriesTitle);
+                readout_.HitSeriesColor = kp::hitColorText(S->colorAt(0));
+                sb->setPanelText(kPanelColor, QStringLiteral("Color: ") + readout_.HitSeriesColor);
+            }
+            const double xv = kp::readLabelValue(ch->bottomAxis().labelText(hv.x()), fs);
+            const double yv = ValueAtX(*S, xv);
+            sb->setPanelText(kPanelX, QStringLiteral("X= ") + kp::formatFixed(xv, fs));
+            sb->setPanelText(kPanelY, QStringLiteral("Y= ") + kp::formatFixed(yv, fs));
+            const kp::Axis& bottom = ch->bottomAxis();
+            if (xv < bottom.maximum() && xv >= bottom.minimum() - kp::kMarkerRangeSlack) {
+                Series4->setX(i, xv);
+                Series4->setY(i, yv);
+            }
+        }
+    });
+}
+
+void TForm1::chAfterDraw(kp::Canvas& canvas)
+{
+    kp::guarded([&] {
+        if (!kp::beginOverlay(canvas, readout_))
+            return;
+        kp::drawRightTick(canvas, readout_);
+        kp::drawOverlayTexts(canvas, readout_);
+    });
+}
+
+void TForm1::chClickSeries(kp::Series* Series, int ValueIndex, Qt::MouseButton, Qt::KeyboardModifiers, int,
+                           int)
+{
+    kp::guarded([&] {
+        sb->setPanelText(kPanelTitle, QStringLiteral("Title: ") + Series->name());
+        sb->setPanelText(kPanelColor,
+                         QStringLiteral("Color: ") + kp::colorToString(Series->colorAt(ValueIndex)));
+    });
+}
+
+void TForm1::Button1Click()
+{
+    kp::guarded([&] {
+        if (downloading_)
+            return;
+        downloading_ = true;
+        setNotice(QString());
+        Button1->setEnabled(false);
+        setCursor(Qt::BusyCursor);
+
+        // The download blocks for up to minutes: it runs on a worker thread, and the press goes
+        // on here, on the window thread, once it has returned.
+        auto result = std::make_shared<kp::FetchResult>();
+        QThread* worker = QThread::create([result, settings = settings_] {
+            *result = FetchFile(settings.host, kRemoteDir, kRemoteName, settings.localFile, settings.fetch);
+        });
+        connect(worker, &QThread::finished, this, [this, result] { downloadFinished(*result); });
+        connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+        worker->start();
+    });
+}
+
+void TForm1::downloadFinished(const kp::FetchResult& result)
+{
+    downloading_ = false;
+    Button1->setEnabled(true);
+    unsetCursor();
+    kp::guarded([&] {
+        if (!result.ok) {
+            const QFileInfo copy(settings_.localFile);
+            const QString shown =
+                copy.exists() ? QStringLiteral("Showing the copy of %1 from %2.")
+                                    .arg(copy.fileName(), QLocale::system().toString(copy.lastModified(),
+                                                                                     QLocale::ShortFormat))
+                              : QStringLiteral("There is no earlier copy of %1.").arg(copy.fileName());
+            setNotice(QStringLiteral("The download failed: %1.\n%2").arg(result.reason, shown));
+        }
+        loadLocalReport();
+    });
+    emit loadFinished();
+}
+
+void TForm1::loadLocalReport()
+{
+    // A file that cannot be read changes nothing shown; a refused date shows the days before it.
+    const QByteArray bytes = kp::readReportFile(settings_.localFile);
+    kp::ReportContent content;
+    try {
+        kp::scanReport(bytes, settings_.formatSettings, content);
+    } catch (...) {
+        showReport(content);
+        throw;
+    }
+    showReport(content);
+}
+
+void TForm1::showReport(const kp::ReportContent& content)
+{
+    Series1->clear();
+    for (const kp::KIndexPoint& point : content.points)
+        Series1->addValue(point.y, point.label, point.color);
+    Memo1->setPlainText(content.dayLines.join(QLatin1Char('\n')));
+}
+
+void TForm1::setNotice(const QString& text)
+{
+    ui_->notice->setText(text);
+    ui_->notice->setVisible(!text.isEmpty());
+}

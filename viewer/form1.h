@@ -1,0 +1,87 @@
+// The kpviewer window: the chart of the planetary K-index with its reference lines and cursor
+// markers, the day list, the load button, and the status bar of the cursor readout.
+#pragma once
+
+#include "chart/chart.h"
+#include "chart/lineseries.h"
+#include "chart/pointseries.h"
+#include "platform/formatsettings.h"
+#include "platform/panel.h"
+#include "platform/statusbar.h"
+#include "viewer/fetchfile.h"
+#include "viewer/readout.h"
+#include "viewer/report.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace Ui {
+class TForm1;
+}
+
+// Where a press fetches the report from and what it reads. The defaults are the build settings
+// and the user's locale; tests point the window at a local server and choose the locale.
+struct ViewerSettings
+{
+    QString host = QString::fromUtf8(kp::kFtpHost);
+    kp::FetchSettings fetch; // port, password and time limits
+    QString localFile = QStringLiteral("DGD.txt");
+    kp::FormatSettings formatSettings = kp::FormatSettings::system();
+};
+
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(const ViewerSettings& settings = ViewerSettings(), QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The window's components, named as in its form description.
+    kp::Chart* ch;
+    kp::StatusBar* sb;
+    kp::LineSeries* Series1;
+    kp::PointSeries* Series4;
+    kp::Panel* Panel1;
+    QPushButton* Button1;
+    QPlainTextEdit* Memo1;
+    kp::LineSeries* Series2;
+    kp::LineSeries* Series3;
+
+    // Handlers, bound to their components' events by the form description.
+    void chMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
+    void chAfterDraw(kp::Canvas& canvas);
+    void FormCreate();
+    void chClickSeries(kp::Series* Series, int ValueIndex, Qt::MouseButton Button,
+                       Qt::KeyboardModifiers Shift, int X, int Y);
+    void Button1Click();
+
+    const kp::ReadoutState& readoutState() const { return readout_; }
+    // Why the last download failed (empty when it did not); stays until the next press.
+    QString notice() const;
+    bool isDownloading() const { return downloading_; }
+
+signals:
+    // A press has run to its end: the download returned and the local copy was read (or failed).
+    void loadFinished();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // The chart's static settings and series, as the form description holds them.
+    void loadChartDescription();
+    void downloadFinished(const kp::FetchResult& result);
+    void loadLocalReport();
+    void showReport(const kp::ReportContent& content);
+    void setNotice(const QString& text);
+
+    Ui::TForm1* ui_;
+    ViewerSettings settings_;
+    kp::ReadoutState readout_;
+    bool downloading_ = false;
+    bool centred_ = false;
+};
