@@ -14,6 +14,8 @@ namespace {
 constexpr qint64 kReadChunk = 4096;
 // Longest wait for the last bytes to leave when the connection is closed.
 constexpr int kCloseWaitMs = 1000;
+// How much of a command a reason shows.
+constexpr qsizetype kShownCommandLength = 200;
 
 int remainingMs(const QDeadlineTimer& deadline)
 {
@@ -129,7 +131,7 @@ void FtpControlConnection::close()
 QString FtpControlConnection::shown(const QByteArray& command)
 {
     const QByteArray visible = command.startsWith("PASS ") ? QByteArray("PASS") : command;
-    return QLatin1Char('"') + printableText(visible, visible.size()) + QLatin1Char('"');
+    return QLatin1Char('"') + printableText(visible, kShownCommandLength) + QLatin1Char('"');
 }
 
 FtpResult FtpControlConnection::send(const QByteArray& command)
