@@ -1,0 +1,12 @@
+// cursorbench: creates the window and runs the event loop until it closes.
+#include "bench/form1.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TForm1 Form1;
+    Form1.show();
+    return app.exec();
+}
