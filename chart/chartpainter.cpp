@@ -140,6 +140,27 @@ void drawAxisLine(QPainter& painter, const Axis& axis, const QRect& plot)
         painter.drawLine(plot.left(), plot.bottom(), plot.right(), plot.bottom());
 }
 
+// Leaves out every label that would overlap the one kept before it or would not fit inside the
+// chart (`extent` is the chart's size along the axis).
+std::vector<AxisLabel> keepSpaced(const Axis& axis, std::vector<AxisLabel> labels,
+                                  const QFontMetrics& metrics, int extent)
+{
+    const int degrees = axis.look().labelsAngle;
+    LabelSpacer spacer(kLabelSpacing);
+    std::vector<AxisLabel> kept;
+    for (AxisLabel& label : labels) {
+        const QRectF box = turnedBox(metrics, label.text, degrees);
+        const double along = axis.isVertical() ? box.height() : box.width();
+        const int start = int(std::floor(label.pixel - along / 2));
+        const int end = int(std::ceil(start + along));
+        if (start < 0 || end > extent)
+            continue;
+        if (spacer.accept(start, end))
+            kept.push_back(std::move(label));
+    }
+    return kept;
+}
+
 void drawLabels(QPainter& painter, const Axis& axis, const std::vector<AxisLabel>& labels,
                 const QFontMetrics& metrics, const QRect& plot)
 {
@@ -148,13 +169,8 @@ void drawLabels(QPainter& painter, const Axis& axis, const std::vector<AxisLabel
     const int offset = look.axisWidth / 2 + std::max(look.tickLength, 0) + kLabelGap + 1;
     painter.setFont(look.labelsFont);
     painter.setPen(toQColor(look.labelsColor));
-    LabelSpacer spacer(kLabelSpacing);
     for (const AxisLabel& label : labels) {
         const QRectF box = turnedBox(metrics, label.text, look.labelsAngle);
-        const double along = vertical ? box.height() : box.width();
-        const int start = int(std::floor(label.pixel - along / 2));
-        if (!spacer.accept(start, int(std::ceil(start + along))))
-            continue;
         const QPointF centre = vertical ? QPointF(plot.left() - offset - box.width() / 2, label.pixel)
                                         : QPointF(label.pixel, plot.bottom() + offset + box.height() / 2);
         drawTurnedText(painter, centre, look.labelsAngle, label.text, metrics);
@@ -200,9 +216,12 @@ void paintAxes(QPainter& painter, const Axis& bottom, const Axis& left, const Se
     painter.setRenderHint(QPainter::Antialiasing, false);
     const QFontMetrics leftMetrics(left.look().labelsFont, painter.device());
     const QFontMetrics bottomMetrics(bottom.look().labelsFont, painter.device());
-    const std::vector<AxisLabel> leftLabels = numberLabels(left, leftMetrics);
-    const std::vector<AxisLabel> bottomLabels =
-        labelSource ? pointLabels(bottom, *labelSource, layout.plot) : numberLabels(bottom, bottomMetrics);
+    const std::vector<AxisLabel> leftLabels =
+        keepSpaced(left, numberLabels(left, leftMetrics), leftMetrics, layout.size.height());
+    const std::vector<AxisLabel> bottomLabels = keepSpaced(
+        bottom,
+        labelSource ? pointLabels(bottom, *labelSource, layout.plot) : numberLabels(bottom, bottomMetrics),
+        bottomMetrics, layout.size.width());
     paintAxis(painter, left, leftLabels, leftMetrics, layout.plot);
     paintAxis(painter, bottom, bottomLabels, bottomMetrics, layout.plot);
     painter.restore();

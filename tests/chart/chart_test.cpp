@@ -22,6 +22,31 @@ TEST(ChartLook, SampleImageIsWrittenForInspection)
     EXPECT_TRUE(image.save(QStringLiteral("/tmp/kp-chart-sample.png")));
 }
 
+TEST(ChartLook, BottomAxisShowsThePointLabelsOnceTheFirstPointHasOne)
+{
+    SampleChart s;
+    s.chart.bottomAxis().setGridVisible(false);
+    const QRect plot = s.chart.plotRect();
+    const QRect labelStrip(plot.left() - 40, plot.bottom() + 3, plot.width() + 80, 16);
+    const QImage numbers = s.chart.renderImage(96).copy(labelStrip);
+
+    s.curve->clear();
+    for (int i = 0; i < 240; ++i)
+        s.curve->addValue(i % 9, QStringLiteral("%1.11.26 %2:00")
+                                     .arg(i / 8 + 1, 2, 10, QLatin1Char('0'))
+                                     .arg(i % 8 * 3, 2, 10, QLatin1Char('0')));
+    const QImage full = s.chart.renderImage(96);
+    full.save(QStringLiteral("/tmp/kp-chart-labels.png"));
+    const QImage labels = full.copy(labelStrip);
+    EXPECT_NE(labels, numbers);
+
+    s.curve->setX(0, 0); // nothing else changes, but the first label goes:
+    s.curve->clear();
+    s.curve->addValue(0);
+    s.curve->addValue(1, QStringLiteral("later"));
+    EXPECT_EQ(s.chart.renderImage(96).copy(labelStrip), numbers) << "numbers again";
+}
+
 TEST(Chart, SeriesAreKeptInOrderAndLookedUpWithTheListError)
 {
     SampleChart s;
