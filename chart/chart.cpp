@@ -131,6 +131,10 @@ void Chart::rangeChanged()
 
 void Chart::markForRepaint()
 {
+    // Already pending: an update is on its way (or the first show / a resize paints anyway), so
+    // adding many points costs no more than a flag test each.
+    if (redrawPending_)
+        return;
     redrawPending_ = true;
     update();
 }
