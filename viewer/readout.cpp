@@ -2,6 +2,9 @@
 
 #include "platform/numbers.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kp {
 
 QString hitColorText(TColor color)
@@ -51,10 +54,16 @@ void drawOverlayTexts(Canvas& canvas, const ReadoutState& state)
 
 double ValueAtX(const kp::Series& series, double x)
 {
-    const int n = series.count();
-    for (int i = 0; i < n; ++i) {
-        if (series.x(i) >= x)
-            return series.y(i);
+    const std::vector<double>& xs = series.xValues();
+    if (series.isXOrdered() && !std::isnan(x)) {
+        // Ascending X: the first point not below x is the lower bound, found in O(log n).
+        const auto it = std::lower_bound(xs.begin(), xs.end(), x);
+        return it == xs.end() ? 0 : series.y(int(it - xs.begin()));
+    }
+    // The order was broken by set-X: the first match in index order.
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        if (xs[i] >= x)
+            return series.y(int(i));
     }
     return 0;
 }

@@ -32,6 +32,46 @@ TEST(ValueAtX, FirstMatchInIndexOrderEvenWhenOrderIsBroken)
     EXPECT_EQ(ValueAtX(series, 2), 10); // point 1 (X 100) is the first with X >= 2
 }
 
+// The lookup as the readout defines it: the first point in index order with X >= x.
+double linearValueAtX(const kp::Series& series, double x)
+{
+    for (int i = 0; i < series.count(); ++i) {
+        if (series.x(i) >= x)
+            return series.y(i);
+    }
+    return 0;
+}
+
+TEST(ValueAtX, SameAsTheLinearScanOverATableOfSeries)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<double> xs;
+        int brokenIndex = -1; // set-X this point to brokenValue
+        double brokenValue = 0;
+    };
+    const Case cases[] = {
+        {"one point", {5}},
+        {"runs of equal X", {0, 1, 1, 1, 2, 2, 3, 3, 3, 3, 4}},
+        {"all equal", {7, 7, 7, 7}},
+        {"negative and fractional", {-3.5, -1, -0.25, 0, 0.25, 10}},
+        {"order broken by set-X", {0, 1, 2, 3, 4, 5, 6}, 2, 5.5},
+        {"first point moved to the end", {0, 1, 2, 3}, 0, 9},
+    };
+    const double probes[] = {-1e9, -4,    -3.5, -1, -0.5, 0, 0.1, 0.25, 1,  1.5, 2,  2.5,
+                             3,    3.999, 4,    5,  5.5,  6, 7,   9,    10, 11,  1e9};
+    for (const Case& c : cases) {
+        kp::LineSeries series;
+        for (std::size_t i = 0; i < c.xs.size(); ++i)
+            series.addXY(c.xs[i], 100 + double(i));
+        if (c.brokenIndex >= 0)
+            series.setX(c.brokenIndex, c.brokenValue);
+        for (const double x : probes)
+            EXPECT_EQ(ValueAtX(series, x), linearValueAtX(series, x)) << c.name << " at " << x;
+    }
+}
+
 TEST(ReadLabelValue, GroupSeparatorsAreIgnoredOtherTextFails)
 {
     kp::FormatSettings en;
