@@ -1,0 +1,78 @@
+// Fuzz target: any bytes as a report. The scan must neither crash nor hang, may fail only with
+// the reader's own "'%s' is not a valid date", and what it yields must be consistent: eight
+// points per day line, X counting on from firstX, labels in the "dd.mm.yy hh:nn" form, finite Y.
+#include "platform/failure.h"
+#include "viewer/report.h"
+
+#include <QByteArrayView>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// A fixed year, so a run is repeatable whatever the date.
+constexpr int kCurrentYear = 2026;
+// Where the points' X count starts, as after an earlier load.
+constexpr int kFirstX = 5;
+constexpr int kValuesPerDay = 8;
+constexpr qsizetype kLabelLength = 14; // "dd.mm.yy hh:nn"
+
+const QString kDateFailureStart = QStringLiteral("'");
+const QString kDateFailureEnd = QStringLiteral("' is not a valid date");
+
+void check(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "report fuzzer: %s\n", what);
+        std::abort();
+    }
+}
+
+kp::FormatSettings dotsAndColons()
+{
+    kp::FormatSettings fs;
+    fs.decimalSeparator = QLatin1Char('.');
+    fs.timeSeparator = QLatin1Char(':');
+    fs.dateSeparator = QLatin1Char('.');
+    fs.shortDateFormat = QStringLiteral("dd.MM.yyyy");
+    return fs;
+}
+
+void checkContent(const kp::ReportContent& content)
+{
+    check(content.points.size() == size_t(content.dayLines.size()) * kValuesPerDay,
+          "points are not eight per day line");
+    for (size_t i = 0; i < content.points.size(); ++i) {
+        const kp::KIndexPoint& point = content.points[i];
+        check(point.x == double(kFirstX) + double(i), "X does not count on from firstX");
+        check(std::isfinite(point.y), "a K-index value is not finite");
+        check(point.label.size() == kLabelLength, "a label is not \"dd.mm.yy hh:nn\"");
+        check(point.color == clLime, "a point is not lime");
+    }
+    for (const QString& line : content.dayLines)
+        check(line.endsWith(QLatin1Char(' ')), "a day line does not end with a blank");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const kp::FormatSettings fs = dotsAndColons();
+    kp::ReportContent content;
+    content.firstX = kFirstX;
+    try {
+        kp::scanReport(QByteArrayView(data, qsizetype(size)), fs, content, kCurrentYear);
+    } catch (const kp::ConvertError& e) {
+        const QString& message = e.message();
+        check(message.startsWith(kDateFailureStart) && message.endsWith(kDateFailureEnd),
+              "a failure other than the refused date");
+        const QString date = message.mid(1, message.size() - 1 - kDateFailureEnd.size());
+        check(!date.contains(QLatin1Char(' ')), "the refused date text holds a blank");
+        check(date.count(QLatin1Char('.')) >= 2, "the refused date text is not day.month.year");
+    }
+    // Any other exception escapes and ends the run as a crash.
+    checkContent(content);
+    return 0;
+}
