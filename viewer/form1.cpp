@@ -2,12 +2,12 @@
 
 #include "platform/application.h"
 #include "platform/numbers.h"
+#include "platform/windowplacement.h"
 #include "ui_form1.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QThread>
 #include <memory>
 
@@ -70,11 +70,7 @@ void TForm1::showEvent(QShowEvent* event)
     if (centred_)
         return;
     centred_ = true;
-    if (const QScreen* screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->geometry().center());
-        move(frame.topLeft());
-    }
+    kp::centreOnScreen(*this);
 }
 
 void TForm1::FormCreate()

@@ -1,6 +1,7 @@
 #include "bench/form1.h"
 #include "platform/application.h"
 #include "platform/numbers.h"
+#include "tests/common/testsupport.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -12,21 +13,8 @@
 
 namespace {
 
-kp::FormatSettings english()
-{
-    kp::FormatSettings fs;
-    fs.decimalSeparator = QLatin1Char('.');
-    fs.thousandSeparator = QLatin1Char(',');
-    return fs;
-}
-
-kp::FormatSettings german()
-{
-    kp::FormatSettings fs;
-    fs.decimalSeparator = QLatin1Char(',');
-    fs.thousandSeparator = QLatin1Char('.');
-    return fs;
-}
+using kptest::englishFormat;
+using kptest::germanFormat;
 
 const QRgb kSilver = qRgb(0xC0, 0xC0, 0xC0);
 
@@ -40,7 +28,7 @@ protected:
     }
     void TearDown() override { kp::setFailureBox(previousBox_); }
 
-    std::unique_ptr<TForm1> makeForm(const kp::FormatSettings& fs = english())
+    std::unique_ptr<TForm1> makeForm(const kp::FormatSettings& fs = englishFormat())
     {
         auto form = std::make_unique<TForm1>(fs);
         form->show();
@@ -49,14 +37,7 @@ protected:
         return form;
     }
 
-    static void movePointer(TForm1& form, QPoint pixel)
-    {
-        QCursor::setPos(form.ch->mapToGlobal(pixel));
-        QMouseEvent move(QEvent::MouseMove, QPointF(pixel), QPointF(form.ch->mapToGlobal(pixel)),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(form.ch, &move);
-        QApplication::processEvents();
-    }
+    static void movePointer(TForm1& form, QPoint pixel) { kptest::movePointer(form.ch, pixel); }
 
     static QPoint pixelOf(TForm1& form, double x, double y)
     {
@@ -137,8 +118,8 @@ struct MoveCase
 
 TEST_F(BenchWindow, PointerMoveShowsTheAxisTextsAndMovesTheMarkers)
 {
-    const MoveCase cases[] = {{"english", english(), "X= 57.3", "Y= 1.25"},
-                              {"german", german(), "X= 57,3", "Y= 1,25"}};
+    const MoveCase cases[] = {{"english", englishFormat(), "X= 57.3", "Y= 1.25"},
+                              {"german", germanFormat(), "X= 57,3", "Y= 1,25"}};
     for (const MoveCase& c : cases) {
         failures.clear();
         auto form = makeForm(c.fs);
@@ -235,9 +216,9 @@ TEST_F(BenchWindow, PressShowsThePointsValuesNameAndColour)
     movePointer(*form, pixelOf(*form, 57.3, 0));
     const double x = form->Series4->x(1);
     QTest::mouseClick(form->ch, Qt::RightButton, Qt::NoModifier, pixelOf(*form, x, form->Series4->y(1)));
-    EXPECT_EQ(form->sb->panelText(0), QStringLiteral("X= ") + kp::formatFixed(x, english()));
+    EXPECT_EQ(form->sb->panelText(0), QStringLiteral("X= ") + kp::formatFixed(x, englishFormat()));
     EXPECT_EQ(form->sb->panelText(1),
-              QStringLiteral("Y= ") + kp::formatFixed(form->Series4->y(1), english()));
+              QStringLiteral("Y= ") + kp::formatFixed(form->Series4->y(1), englishFormat()));
     EXPECT_EQ(form->sb->panelText(2), QStringLiteral("Title: Series4"));
     EXPECT_EQ(form->sb->panelText(3), QStringLiteral("Color: clGreen"));
 }

@@ -1,6 +1,10 @@
 #include "tests/common/testsupport.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QFile>
+#include <QMouseEvent>
+#include <QWidget>
 
 namespace kptest {
 
@@ -23,6 +27,38 @@ bool writeAll(const QString& path, const QByteArray& bytes)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return f.write(bytes) == bytes.size();
+}
+
+kp::FormatSettings englishFormat()
+{
+    kp::FormatSettings fs;
+    fs.decimalSeparator = QLatin1Char('.');
+    fs.thousandSeparator = QLatin1Char(',');
+    fs.timeSeparator = QLatin1Char(':');
+    fs.dateSeparator = QLatin1Char('/');
+    fs.shortDateFormat = QStringLiteral("M/d/yyyy");
+    return fs;
+}
+
+kp::FormatSettings germanFormat()
+{
+    kp::FormatSettings fs;
+    fs.decimalSeparator = QLatin1Char(',');
+    fs.thousandSeparator = QLatin1Char('.');
+    fs.timeSeparator = QLatin1Char(':');
+    fs.dateSeparator = QLatin1Char('.');
+    fs.shortDateFormat = QStringLiteral("dd.MM.yyyy");
+    return fs;
+}
+
+void movePointer(QWidget* widget, QPoint pixel)
+{
+    const QPoint global = widget->mapToGlobal(pixel);
+    QCursor::setPos(global);
+    QMouseEvent move(QEvent::MouseMove, QPointF(pixel), QPointF(global), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+    QApplication::processEvents();
 }
 
 } // namespace kptest

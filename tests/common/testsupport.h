@@ -1,8 +1,13 @@
 // Small helpers shared by the tests: fixture paths and scratch directories.
 #pragma once
 
+#include "platform/formatsettings.h"
+
 #include <QByteArray>
+#include <QPoint>
 #include <QString>
+
+class QWidget;
 
 namespace kptest {
 
@@ -14,5 +19,14 @@ QByteArray readAll(const QString& path);
 
 // Writes bytes to a file, replacing it; returns false on failure.
 bool writeAll(const QString& path, const QByteArray& bytes);
+
+// Format settings of two locales: "." decimal, "," groups, ":" time, "/" dates; and the
+// "," decimal, "." groups, ":" time, "." dates of a German-style locale.
+kp::FormatSettings englishFormat();
+kp::FormatSettings germanFormat();
+
+// Puts the system pointer over a pixel of `widget` and delivers a mouse move there, then lets
+// the event loop run what the move asked for (a repaint).
+void movePointer(QWidget* widget, QPoint pixel);
 
 } // namespace kptest

@@ -1,5 +1,6 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
+#include "tests/common/testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +10,12 @@ namespace {
 
 FormatSettings english()
 {
-    return FormatSettings{};
+    return kptest::englishFormat();
 }
 
 FormatSettings german()
 {
-    FormatSettings fs;
-    fs.decimalSeparator = QLatin1Char(',');
-    fs.thousandSeparator = QLatin1Char('.');
-    fs.timeSeparator = QLatin1Char(':');
-    fs.dateSeparator = QLatin1Char('.');
-    fs.shortDateFormat = QStringLiteral("dd.MM.yyyy");
-    return fs;
+    return kptest::germanFormat();
 }
 
 struct FormatCase

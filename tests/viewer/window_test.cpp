@@ -18,23 +18,8 @@ namespace {
 
 constexpr int kLoadWaitMs = 60000;
 
-kp::FormatSettings english()
-{
-    kp::FormatSettings fs;
-    fs.decimalSeparator = QLatin1Char('.');
-    fs.thousandSeparator = QLatin1Char(',');
-    fs.timeSeparator = QLatin1Char(':');
-    return fs;
-}
-
-kp::FormatSettings german()
-{
-    kp::FormatSettings fs;
-    fs.decimalSeparator = QLatin1Char(',');
-    fs.thousandSeparator = QLatin1Char('.');
-    fs.timeSeparator = QLatin1Char(':');
-    return fs;
-}
+using kptest::englishFormat;
+using kptest::germanFormat;
 
 // A loopback port with nothing listening on it.
 quint16 closedPort()
@@ -65,7 +50,7 @@ protected:
 
     QString localCopy() const { return workDir_.filePath(QStringLiteral("DGD.txt")); }
 
-    std::unique_ptr<TForm1> makeForm(quint16 port = 0, const kp::FormatSettings& fs = english())
+    std::unique_ptr<TForm1> makeForm(quint16 port = 0, const kp::FormatSettings& fs = englishFormat())
     {
         ViewerSettings settings;
         settings.host = QStringLiteral("127.0.0.1");
@@ -88,15 +73,7 @@ protected:
         QApplication::processEvents();
     }
 
-    // Puts the system pointer at a chart pixel and delivers the move to the chart.
-    static void movePointer(TForm1& form, QPoint pixel)
-    {
-        QCursor::setPos(form.ch->mapToGlobal(pixel));
-        QMouseEvent move(QEvent::MouseMove, QPointF(pixel), QPointF(form.ch->mapToGlobal(pixel)),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(form.ch, &move);
-        QApplication::processEvents(); // the repaint the markers' move asked for
-    }
+    static void movePointer(TForm1& form, QPoint pixel) { kptest::movePointer(form.ch, pixel); }
 
     // The chart pixel of a value pair, by the chart's own axes.
     static QPoint pixelOf(TForm1& form, double x, double y)
@@ -241,7 +218,8 @@ struct PointerCase
 
 TEST_F(ViewerWindow, PointerMoveFillsThePanelsAndMovesTheMarkers)
 {
-    const PointerCase cases[] = {{"english", english(), "X= 12.35"}, {"german", german(), "X= 12,35"}};
+    const PointerCase cases[] = {{"english", englishFormat(), "X= 12.35"},
+                                 {"german", germanFormat(), "X= 12,35"}};
     for (const PointerCase& c : cases) {
         auto form = makeForm(0, c.fs);
         kp::Axis& bottom = form->ch->bottomAxis();
@@ -283,7 +261,7 @@ TEST_F(ViewerWindow, MarkersStayAtOrPastTheAxisMaximumAndMoveSlightlyLeftOfTheMi
     const int start = bottom.calcPosValue(0);
     for (int dx = 1; dx <= 20; ++dx) {
         const double value = bottom.calcPosPoint(start - dx);
-        const double xv = kp::readLabelValue(bottom.labelText(value), english());
+        const double xv = kp::readLabelValue(bottom.labelText(value), englishFormat());
         const double before = form->Series4->x(0);
         movePointer(*form, QPoint(start - dx, row));
         if (xv >= -0.1)
