@@ -22,6 +22,11 @@ constexpr int kValuesPerDay = 8;
 constexpr int kHoursPerValue = 3;
 constexpr int kTwoDigitYearWindow = 50; // a short year lies in [currentYear - 50, currentYear + 50)
 constexpr qsizetype kReadChunk = 1 << 16;
+// Longest word shown in a day line or a failure text. Report words are a few characters; a longer
+// one comes only from a damaged file, and a megabyte of unbroken text would stall the day list and
+// the failure box for minutes. It is shown cut, with kCutMark after it.
+constexpr qsizetype kMaxShownWordLength = 64;
+constexpr QStringView kCutMark = u"...";
 
 bool allDigits(QStringView text)
 {
@@ -50,18 +55,32 @@ QStringView wordAt(const std::vector<QStringView>& words, int n)
     return n >= 1 && n <= int(words.size()) ? words[n - 1] : QStringView();
 }
 
+// A word as a day line or a failure text shows it.
+QStringView shownWord(QStringView word)
+{
+    return word.size() > kMaxShownWordLength ? word.first(kMaxShownWordLength) : word;
+}
+
+QString& appendShown(QString& text, QStringView word)
+{
+    text.append(shownWord(word));
+    if (word.size() > kMaxShownWordLength)
+        text.append(kCutMark);
+    return text;
+}
+
 QString twoDigits(int value)
 {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
-// The date as the day list writes it: day "." month "." year, the words unchanged.
+// The date as the day list writes it: day "." month "." year, the words unchanged (as shown).
 QString dateText(QStringView year, QStringView month, QStringView day)
 {
     QString text;
-    text.reserve(day.size() + month.size() + year.size() + 2);
-    text.append(day).append(QLatin1Char('.')).append(month).append(QLatin1Char('.')).append(year);
-    return text;
+    appendShown(text, day).append(QLatin1Char('.'));
+    appendShown(text, month).append(QLatin1Char('.'));
+    return appendShown(text, year);
 }
 
 // Adds one data line's eight points and its day-list line; throws on a refused date.
@@ -85,7 +104,7 @@ void scanDataLine(QStringView line, const FormatSettings& fs, ReportContent& out
         point.label = kIndexLabel(*date, i * kHoursPerValue, fs);
         point.color = clLime;
         out.points.push_back(std::move(point));
-        dayLine.append(word).append(QLatin1Char(' '));
+        appendShown(dayLine, word).append(QLatin1Char(' '));
     }
     out.dayLines.append(dayLine);
 }
