@@ -1,6 +1,7 @@
 // Fuzz target: any bytes as a report. The scan must neither crash nor hang, may fail only with
 // the reader's own "'%s' is not a valid date", and what it yields must be consistent: eight
-// points per day line, X counting on from firstX, labels in the "dd.mm.yy hh:nn" form, finite Y.
+// points per day line, X counting on from firstX, labels in the "dd.mm.yy hh:nn" form, finite Y,
+// and day lines and failure texts of a size that can be shown.
 #include "platform/failure.h"
 #include "viewer/report.h"
 
@@ -18,6 +19,9 @@ constexpr int kCurrentYear = 2026;
 constexpr int kFirstX = 5;
 constexpr int kValuesPerDay = 8;
 constexpr qsizetype kLabelLength = 14; // "dd.mm.yy hh:nn"
+// What the reader hands on for display stays readable, whatever the words' lengths.
+constexpr qsizetype kMaxDayLineLength = 1000;
+constexpr qsizetype kMaxFailureLength = 300;
 
 const QString kDateFailureStart = QStringLiteral("'");
 const QString kDateFailureEnd = QStringLiteral("' is not a valid date");
@@ -51,8 +55,10 @@ void checkContent(const kp::ReportContent& content)
         check(point.label.size() == kLabelLength, "a label is not \"dd.mm.yy hh:nn\"");
         check(point.color == clLime, "a point is not lime");
     }
-    for (const QString& line : content.dayLines)
+    for (const QString& line : content.dayLines) {
         check(line.endsWith(QLatin1Char(' ')), "a day line does not end with a blank");
+        check(line.size() <= kMaxDayLineLength, "a day line too long to show");
+    }
 }
 
 } // namespace
@@ -66,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         kp::scanReport(QByteArrayView(data, qsizetype(size)), fs, content, kCurrentYear);
     } catch (const kp::ConvertError& e) {
         const QString& message = e.message();
+        check(message.size() <= kMaxFailureLength, "a failure text too long to show");
         check(message.startsWith(kDateFailureStart) && message.endsWith(kDateFailureEnd),
               "a failure other than the refused date");
         const QString date = message.mid(1, message.size() - 1 - kDateFailureEnd.size());
