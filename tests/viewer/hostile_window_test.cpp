@@ -1,0 +1,135 @@
+// The window while a hostile server holds the download: the window thread keeps handling events
+// (timers, the cursor readout), the press ends with the download's reason in the notice, and the
+// last good copy of the report is shown and left unchanged.
+#include "platform/application.h"
+#include "tests/common/testsupport.h"
+#include "tests/ftp/hostileftpserver.h"
+#include "viewer/form1.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Longest wait for a press to end.
+constexpr int kLoadWaitMs = 60000;
+// How often the window thread is probed while the download runs.
+constexpr int kProbeIntervalMs = 20;
+// The sample report's points.
+constexpr int kSamplePoints = 232;
+
+struct HostileWindowCase
+{
+    const char* name;
+    kptest::Fault fault;
+    kp::FtpLimits limits;
+    const char* reason; // the reason the notice gives
+};
+
+void PrintTo(const HostileWindowCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const HostileWindowCase kCases[] = {
+    {"DataStops",
+     kptest::Fault::DataStalledMidTransfer,
+     {5s, 5s, 5s, 1s},
+     "The download failed: the data transfer stalled: no data for 1 s."},
+    {"ReplyDrips",
+     kptest::Fault::DrippingMultiLineReply,
+     {1s, 5s, 5s, 5s},
+     "The download failed: waiting for the greeting: no reply within 1 s."},
+    {"ControlClosedMidTransfer",
+     kptest::Fault::ControlClosedMidTransfer,
+     {5s, 5s, 5s, 1s},
+     "The download failed: the data transfer stalled: no data for 1 s."},
+};
+
+class HostileServerWindow : public ::testing::TestWithParam<HostileWindowCase>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(workDir_.isValid());
+        previousBox_ =
+            kp::setFailureBox([this](const QString&, const QString& message) { failures_ << message; });
+    }
+    void TearDown() override { kp::setFailureBox(previousBox_); }
+
+    QString localCopy() const { return workDir_.filePath(QStringLiteral("DGD.txt")); }
+
+    QStringList failures_;
+
+private:
+    QTemporaryDir workDir_;
+    kp::FailureBox previousBox_;
+};
+
+TEST_P(HostileServerWindow, StaysResponsiveAndKeepsTheLastGoodCopy)
+{
+    const HostileWindowCase& c = GetParam();
+    const QByteArray earlier = kptest::readAll(kptest::fixturePath(QStringLiteral("DGD.txt")));
+    ASSERT_TRUE(kptest::writeAll(localCopy(), earlier));
+    kptest::HostileScript script;
+    script.fault = c.fault;
+    script.payload = QByteArray(earlier).replace("2026", "2027");
+    kptest::HostileFtpServer server(script);
+    ASSERT_NE(server.port(), 0);
+
+    ViewerSettings settings;
+    settings.host = QStringLiteral("127.0.0.1");
+    settings.fetch.port = server.port();
+    settings.fetch.limits = c.limits;
+    settings.localFile = localCopy();
+    settings.formatSettings = kptest::englishFormat();
+    TForm1 form(settings);
+    form.show();
+
+    // Counts the window thread's timer ticks that fall while the download runs.
+    int ticksWhileDownloading = 0;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (form.isDownloading())
+            ++ticksWhileDownloading;
+    });
+    probe.start(kProbeIntervalMs);
+
+    QSignalSpy finished(&form, &TForm1::loadFinished);
+    form.Button1->click();
+    ASSERT_TRUE(form.isDownloading());
+    EXPECT_FALSE(form.Button1->isEnabled());
+    // The cursor readout answers while the download runs.
+    kptest::movePointer(form.ch, form.ch->plotRect().center());
+    EXPECT_TRUE(form.isDownloading());
+    EXPECT_TRUE(form.sb->panelText(0).startsWith(QStringLiteral("X= ")))
+        << form.sb->panelText(0).toStdString();
+    // A second press while the first runs starts nothing.
+    form.Button1->click();
+
+    ASSERT_TRUE(finished.wait(kLoadWaitMs));
+    QApplication::processEvents();
+    server.finish();
+
+    EXPECT_GT(ticksWhileDownloading, 0);
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_TRUE(form.Button1->isEnabled());
+    EXPECT_TRUE(form.notice().startsWith(QLatin1String(c.reason))) << form.notice().toStdString();
+    EXPECT_TRUE(form.notice().contains(QStringLiteral("Showing the copy of DGD.txt")))
+        << form.notice().toStdString();
+    EXPECT_TRUE(failures_.isEmpty()) << failures_.join(" | ").toStdString();
+    EXPECT_EQ(form.Series1->count(), kSamplePoints);
+    EXPECT_TRUE(form.Memo1->toPlainText().startsWith(QStringLiteral("15.11.2026 - ")));
+    EXPECT_TRUE(kptest::readAll(localCopy()) == earlier) << "the last good copy changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileServerWindow, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
