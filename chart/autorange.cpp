@@ -3,7 +3,6 @@
 #include "chart/pointseries.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace kp {
@@ -16,12 +15,11 @@ ValueRange autoRange(const std::vector<const Series*>& series, bool vertical, in
     for (const Series* s : series) {
         if (s->count() == 0)
             continue;
-        const std::vector<double>& values = vertical ? s->yValues() : s->xValues();
-        for (const double v : values) {
-            if (!std::isfinite(v))
-                continue;
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
+        // From the series' pyramids: O(log n) however many points it holds.
+        const ValueExtent extent = vertical ? s->yExtent() : s->xExtent();
+        if (extent.hasFinite()) {
+            lo = std::min(lo, extent.minimum);
+            hi = std::max(hi, extent.maximum);
         }
         if (s->kind() == Series::Kind::Point)
             marginPixels = std::max(marginPixels, static_cast<const PointSeries*>(s)->pointerSize());

@@ -1,5 +1,6 @@
 // The automatic axis range: the smallest and largest value over every point of every series,
-// widened so that a point series' markers fit whole at the edges, and never empty.
+// widened so that a point series' markers fit whole at the edges, and never empty. The extents
+// come from the series' min/max pyramids, so it costs O(log n) per series.
 #pragma once
 
 #include <vector>

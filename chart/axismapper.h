@@ -45,6 +45,8 @@ struct AxisMapper
 
     // Value -> the nearest whole pixel.
     int toPixel(double value) const { return int(std::lround(toPixelF(value))); }
+
+    bool operator==(const AxisMapper&) const = default;
 };
 
 } // namespace kp

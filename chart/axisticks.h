@@ -2,6 +2,7 @@
 // enough for the labels, and the rule that leaves out a label overlapping the one before it.
 #pragma once
 
+#include <limits>
 #include <vector>
 
 namespace kp {
@@ -25,6 +26,8 @@ class LabelSpacer
 public:
     explicit LabelSpacer(int gap) : gap_(gap) {}
     bool accept(int start, int end);
+    // The first start that the next label may have (the lowest int before any label is kept).
+    int nextStart() const { return any_ ? lastEnd_ + gap_ : std::numeric_limits<int>::min(); }
 
 private:
     int gap_;

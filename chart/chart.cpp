@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
+#include <cstring>
 
 namespace kp {
 namespace {
@@ -120,6 +121,34 @@ int Chart::hitTestAt(const Series& series, QPoint clientPixel) const
 
 void Chart::settingChanged()
 {
+    ++lookVersion_;
+    markForRepaint();
+}
+
+int Chart::overlayFrom() const
+{
+    for (std::size_t i = 0; i < series_.size(); ++i) {
+        if (series_[i]->kind() == Series::Kind::Point)
+            return int(i);
+    }
+    return seriesCount();
+}
+
+void Chart::seriesChanged(const Series* series, Series::Change what)
+{
+    if (what == Series::Change::Look) {
+        ++lookVersion_;
+    } else if (series == layerKey_.labelSource) {
+        ++pointsVersion_;
+    } else {
+        const int from = overlayFrom();
+        for (int i = 0; i < from; ++i) {
+            if (series_[std::size_t(i)].get() == series) {
+                ++pointsVersion_;
+                break;
+            }
+        }
+    }
     markForRepaint();
 }
 
@@ -173,12 +202,17 @@ void Chart::ensureLayout() const
 void Chart::layOut(const QPaintDevice& device)
 {
     std::vector<const Series*> all;
-    QStringList legendTexts;
-    for (const auto& s : series_) {
+    for (const auto& s : series_)
         all.push_back(s.get());
-        legendTexts << s->legendText();
+    const GeometryKey geometry{size(), device.logicalDpiX(), device.logicalDpiY(), lookVersion_};
+    if (!geometryValid_ || geometry != geometryKey_) {
+        QStringList legendTexts;
+        for (const Series* s : all)
+            legendTexts << s->legendText();
+        layout_ = computeLayout(size(), look_, bottom_.look_, left_.look_, legendTexts, device);
+        geometryKey_ = geometry;
+        geometryValid_ = true;
     }
-    layout_ = computeLayout(size(), look_, bottom_.look_, left_.look_, legendTexts, device);
     const QRect& plot = layout_.plot;
     const ValueRange xRange = bottom_.automatic_ ? autoRange(all, false, plot.width() - 1)
                                                  : ValueRange{bottom_.fixedMin_, bottom_.fixedMax_};
@@ -213,17 +247,47 @@ void Chart::drawComplete(QImage& image)
     std::vector<const Series*> all;
     for (const auto& s : series_)
         all.push_back(s.get());
+    const LayerKey key{image.size(),           image.devicePixelRatio(),
+                       image.dotsPerMeterX(),  image.dotsPerMeterY(),
+                       bottom_.mapper_,        left_.mapper_,
+                       bottomLabelSource(all), overlayFrom(),
+                       lookVersion_,           pointsVersion_};
+    if (layer_.isNull() || key != layerKey_)
+        drawLayer(key, all);
+
+    // The layer has the image's size, format and resolution: one copy of its bytes.
+    if (image.size() == layer_.size() && image.format() == layer_.format() &&
+        image.bytesPerLine() == layer_.bytesPerLine())
+        std::memcpy(image.bits(), layer_.constBits(), std::size_t(layer_.sizeInBytes()));
+    else
+        image = layer_.copy();
 
     QPainter painter(&image);
-    paintBackground(painter, look_, layout_);
-    paintTitle(painter, look_, layout_);
-    paintLegend(painter, look_, all, layout_);
-    paintAxes(painter, bottom_, left_, bottomLabelSource(all), layout_);
-    for (const Series* s : all)
-        paintSeries(painter, *s, bottom_.mapper_, left_.mapper_, layout_.plot);
+    for (std::size_t i = std::size_t(key.overlayFrom); i < all.size(); ++i)
+        paintSeries(painter, *all[i], bottom_.mapper_, left_.mapper_, layout_.plot);
 
     Canvas canvas(painter);
     emit afterDraw(canvas);
+}
+
+void Chart::drawLayer(const LayerKey& key, const std::vector<const Series*>& all)
+{
+    QImage layer(key.pixels, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(key.devicePixelRatio);
+    layer.setDotsPerMeterX(key.dotsPerMeterX);
+    layer.setDotsPerMeterY(key.dotsPerMeterY);
+    {
+        QPainter painter(&layer);
+        paintBackground(painter, look_, layout_);
+        paintTitle(painter, look_, layout_);
+        paintLegend(painter, look_, all, layout_);
+        paintAxes(painter, bottom_, left_, key.labelSource, layout_);
+        for (int i = 0; i < key.overlayFrom; ++i)
+            paintSeries(painter, *all[std::size_t(i)], bottom_.mapper_, left_.mapper_, layout_.plot);
+    }
+    layer_ = std::move(layer);
+    layerKey_ = key;
+    ++layerBuilds_;
 }
 
 void Chart::redrawKept()
@@ -254,6 +318,7 @@ void Chart::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     layoutValid_ = false;
+    geometryValid_ = false;
     redrawPending_ = true;
 }
 

@@ -2,8 +2,8 @@
 
 #include "chart/axis.h"
 #include "chart/axisticks.h"
-#include "chart/hittest.h"
 #include "chart/series.h"
+#include "chart/seriessearch.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kLabelSpacing = 6;     // the least room between two labels along an axis
 constexpr int kLegendTextIndent = 1; // text baseline nudge inside a legend row
+constexpr int kLabelProbe = 8;       // points of a pixel column looked at for a point label
 
 // The box a label occupies once turned by `degrees` about its centre.
 QRectF turnedBox(const QFontMetrics& metrics, const QString& text, int degrees)
@@ -52,12 +53,6 @@ double numberStep(const Axis& axis, const QFontMetrics& metrics, int lengthPixel
     return niceStep((m.maximum - m.minimum) * (extent + kLabelSpacing) / lengthPixels);
 }
 
-struct AxisLabel
-{
-    int pixel;
-    QString text;
-};
-
 // Numbers at nice steps, in the order they run along the axis (left to right, top to bottom).
 std::vector<AxisLabel> numberLabels(const Axis& axis, const QFontMetrics& metrics)
 {
@@ -71,12 +66,12 @@ std::vector<AxisLabel> numberLabels(const Axis& axis, const QFontMetrics& metric
     return labels;
 }
 
-// The labels of the source's points at their X positions, within the plot.
-std::vector<AxisLabel> pointLabels(const Axis& axis, const Series& source, const QRect& plot)
+// The labels of the source's points at their X positions, within the plot, every one of them.
+std::vector<AxisLabel> allPointLabels(const Axis& axis, const Series& source, const VisibleRun& run,
+                                      const QRect& plot)
 {
     const AxisMapper& m = axis.mapper();
     std::vector<AxisLabel> labels;
-    const VisibleRun run = visibleRun(source.xValues(), m.minimum, m.maximum);
     for (int i = run.first; i <= run.last; ++i) {
         const int pixel = m.toPixel(source.x(i));
         if (pixel < plot.left() || pixel > plot.right())
@@ -140,23 +135,90 @@ void drawAxisLine(QPainter& painter, const Axis& axis, const QRect& plot)
         painter.drawLine(plot.left(), plot.bottom(), plot.right(), plot.bottom());
 }
 
+// Where a label lies along its axis: [start, end) in pixels.
+struct LabelExtent
+{
+    int start;
+    int end;
+};
+
+LabelExtent labelExtent(const Axis& axis, const AxisLabel& label, const QFontMetrics& metrics)
+{
+    const QRectF box = turnedBox(metrics, label.text, axis.look().labelsAngle);
+    const double along = axis.isVertical() ? box.height() : box.width();
+    const int start = int(std::floor(label.pixel - along / 2));
+    return {start, int(std::ceil(start + along))};
+}
+
+// Takes the label when it fits inside the chart (`extent` is the chart's size along the axis) and
+// does not overlap the one kept before it.
+void keepIfSpaced(const Axis& axis, AxisLabel label, const QFontMetrics& metrics, int extent,
+                  LabelSpacer& spacer, std::vector<AxisLabel>& kept)
+{
+    const LabelExtent at = labelExtent(axis, label, metrics);
+    if (at.start < 0 || at.end > extent)
+        return;
+    if (spacer.accept(at.start, at.end))
+        kept.push_back(std::move(label));
+}
+
 // Leaves out every label that would overlap the one kept before it or would not fit inside the
 // chart (`extent` is the chart's size along the axis).
 std::vector<AxisLabel> keepSpaced(const Axis& axis, std::vector<AxisLabel> labels,
                                   const QFontMetrics& metrics, int extent)
 {
-    const int degrees = axis.look().labelsAngle;
     LabelSpacer spacer(kLabelSpacing);
     std::vector<AxisLabel> kept;
-    for (AxisLabel& label : labels) {
-        const QRectF box = turnedBox(metrics, label.text, degrees);
-        const double along = axis.isVertical() ? box.height() : box.width();
-        const int start = int(std::floor(label.pixel - along / 2));
-        const int end = int(std::ceil(start + along));
-        if (start < 0 || end > extent)
-            continue;
-        if (spacer.accept(start, end))
-            kept.push_back(std::move(label));
+    for (AxisLabel& label : labels)
+        keepIfSpaced(axis, std::move(label), metrics, extent, spacer, kept);
+    return kept;
+}
+
+// The point labels the bottom axis keeps, left to right, each one clear of the one before. On an
+// X-ordered source only the columns from where the next label may start are looked at, one
+// labelled point per pixel column (among its first kLabelProbe points), found by bisection: a
+// label never starts right of its point, so no point left of that column can be kept. The cost
+// is a few searches and text measures per pixel column at most, whatever the point count; where
+// each column holds at most one point the labels are those of looking at every point.
+std::vector<AxisLabel> spacedPointLabels(const Axis& axis, const Series& source, const QFontMetrics& metrics,
+                                         const QRect& plot, int extent)
+{
+    const AxisMapper& m = axis.mapper();
+    const VisibleRun run = visibleRun(source, m.minimum, m.maximum);
+    // Only horizontal pixels matter here; the mapper stands for the vertical one too.
+    const PixelOrderedRun ordered = pixelOrderedRun(source, run, m, m);
+    if (!ordered.usable || axis.isVertical())
+        return keepSpaced(axis, allPointLabels(axis, source, run, plot), metrics, extent);
+
+    const std::vector<double>& x = source.xValues();
+    LabelSpacer spacer(kLabelSpacing);
+    std::vector<AxisLabel> kept;
+    int column = plot.left();
+    int from = ordered.first;
+    while (true) {
+        column = std::max(column, spacer.nextStart());
+        const int i = firstAtColumn(source, m, from, ordered.last, column);
+        if (i > ordered.last)
+            break;
+        const int pixel = m.toPixel(x[std::size_t(i)]);
+        if (pixel > plot.right())
+            break;
+        for (int k = i; k <= ordered.last && k < i + kLabelProbe && m.toPixel(x[std::size_t(k)]) == pixel;
+             ++k) {
+            QString text = source.label(k);
+            if (!text.isEmpty()) {
+                keepIfSpaced(axis, {pixel, std::move(text)}, metrics, extent, spacer, kept);
+                break;
+            }
+        }
+        column = pixel + 1;
+        from = i;
+    }
+    if (ordered.tail >= 0) {
+        const int pixel = m.toPixel(x[std::size_t(ordered.tail)]);
+        QString text = source.label(ordered.tail);
+        if (pixel >= plot.left() && pixel <= plot.right() && !text.isEmpty())
+            keepIfSpaced(axis, {pixel, std::move(text)}, metrics, extent, spacer, kept);
     }
     return kept;
 }
@@ -218,10 +280,8 @@ void paintAxes(QPainter& painter, const Axis& bottom, const Axis& left, const Se
     const QFontMetrics bottomMetrics(bottom.look().labelsFont, painter.device());
     const std::vector<AxisLabel> leftLabels =
         keepSpaced(left, numberLabels(left, leftMetrics), leftMetrics, layout.size.height());
-    const std::vector<AxisLabel> bottomLabels = keepSpaced(
-        bottom,
-        labelSource ? pointLabels(bottom, *labelSource, layout.plot) : numberLabels(bottom, bottomMetrics),
-        bottomMetrics, layout.size.width());
+    const std::vector<AxisLabel> bottomLabels =
+        bottomAxisLabels(bottom, labelSource, layout, *painter.device());
     paintAxis(painter, left, leftLabels, leftMetrics, layout.plot);
     paintAxis(painter, bottom, bottomLabels, bottomMetrics, layout.plot);
     painter.restore();
@@ -252,6 +312,14 @@ void paintLegend(QPainter& painter, const ChartLook& look, const std::vector<con
         top += row;
     }
     painter.restore();
+}
+
+std::vector<AxisLabel> bottomAxisLabels(const Axis& bottom, const Series* labelSource,
+                                        const ChartLayout& layout, const QPaintDevice& device)
+{
+    const QFontMetrics metrics(bottom.look().labelsFont, &device);
+    return labelSource ? spacedPointLabels(bottom, *labelSource, metrics, layout.plot, layout.size.width())
+                       : keepSpaced(bottom, numberLabels(bottom, metrics), metrics, layout.size.width());
 }
 
 const Series* bottomLabelSource(const std::vector<const Series*>& series)

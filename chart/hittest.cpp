@@ -8,20 +8,6 @@
 
 namespace kp {
 
-VisibleRun visibleRun(const std::vector<double>& x, double minimum, double maximum)
-{
-    const int n = int(x.size());
-    int lo = 0; // the first point with X >= minimum
-    while (lo < n && !(x[std::size_t(lo)] >= minimum))
-        ++lo;
-    int hi = n - 1; // the last point with X <= maximum
-    while (hi >= 0 && !(x[std::size_t(hi)] <= maximum))
-        --hi;
-    if (lo == n || hi < 0)
-        return {};
-    return {std::max(lo - 1, 0), std::min(hi + 1, n - 1)};
-}
-
 bool onSegment(QPoint a, QPoint b, QPoint p)
 {
     const std::int64_t dx = std::int64_t(b.x()) - a.x();
@@ -33,10 +19,10 @@ bool onSegment(QPoint a, QPoint b, QPoint p)
            p.y() >= std::min(a.y(), b.y()) && p.y() <= std::max(a.y(), b.y());
 }
 
-int hitTestLine(const std::vector<double>& x, const std::vector<double>& y, const AxisMapper& horizontal,
-                const AxisMapper& vertical, QPoint p)
+int hitTestLineScan(const std::vector<double>& x, const std::vector<double>& y, const AxisMapper& horizontal,
+                    const AxisMapper& vertical, QPoint p)
 {
-    const VisibleRun run = visibleRun(x, horizontal.minimum, horizontal.maximum);
+    const VisibleRun run = visibleRunScan(x, horizontal.minimum, horizontal.maximum);
     QPoint previous;
     for (int i = run.first; i <= run.last; ++i) {
         const auto at = std::size_t(i);
@@ -50,10 +36,62 @@ int hitTestLine(const std::vector<double>& x, const std::vector<double>& y, cons
     return -1;
 }
 
-int hitTestMarkers(const std::vector<double>& x, const std::vector<double>& y, const AxisMapper& horizontal,
-                   const AxisMapper& vertical, int pointerSize, QPoint p)
+int hitTestLine(const Series& series, const AxisMapper& horizontal, const AxisMapper& vertical, QPoint p)
 {
-    const VisibleRun run = visibleRun(x, horizontal.minimum, horizontal.maximum);
+    const std::vector<double>& x = series.xValues();
+    const std::vector<double>& y = series.yValues();
+    const VisibleRun run = visibleRun(series, horizontal.minimum, horizontal.maximum);
+    const PixelOrderedRun ordered = pixelOrderedRun(series, run, horizontal, vertical);
+    if (!ordered.usable)
+        return hitTestLineScan(x, y, horizontal, vertical, p);
+
+    const auto pixelY = [&](int i) { return vertical.toPixel(y[std::size_t(i)]); };
+    const auto pixel = [&](int i) { return QPoint(horizontal.toPixel(x[std::size_t(i)]), pixelY(i)); };
+    // The rule for one point, as the scan applies it.
+    const auto rule = [&](int i) {
+        const QPoint b = pixel(i);
+        if (b == p)
+            return i;
+        if (i > run.first && onSegment(pixel(i - 1), b, p))
+            return i - 1;
+        return -1;
+    };
+
+    // Only points at P's column can match by the point rule, and only a segment whose ends lie at
+    // or either side of P's column can hold P; every earlier point lies left of the column.
+    const int j = firstAtColumn(series, horizontal, ordered.first, ordered.last, p.x());
+    if (j <= ordered.last) {
+        if (const int hit = rule(j); hit != -1)
+            return hit;
+        const int k = firstAtColumn(series, horizontal, j, ordered.last, p.x() + 1); // first right of P
+        if (k > j + 1) {
+            // Points j..k-1 share P's column; each segment between two of them is vertical, so it
+            // holds P exactly when it reaches P's row from j's side. The first point at or past
+            // that row ends the first such segment.
+            const int fromRow = pixelY(j);
+            const bool downwards = fromRow < p.y();
+            const std::size_t reached =
+                series.yPyramid().findFirst(y, std::size_t(j + 1), std::size_t(k), [&](const ValueExtent& e) {
+                    const PixelSpan span = pixelSpan(e, vertical);
+                    return !span.empty() && (downwards ? span.high >= p.y() : span.low <= p.y());
+                });
+            if (reached < std::size_t(k)) {
+                const int i = int(reached);
+                return pixelY(i) == p.y() ? i : i - 1;
+            }
+        }
+        if (k <= ordered.last && k != j) {
+            if (const int hit = rule(k); hit != -1)
+                return hit;
+        }
+    }
+    return ordered.tail >= 0 ? rule(ordered.tail) : -1;
+}
+
+int hitTestMarkersScan(const std::vector<double>& x, const std::vector<double>& y,
+                       const AxisMapper& horizontal, const AxisMapper& vertical, int pointerSize, QPoint p)
+{
+    const VisibleRun run = visibleRunScan(x, horizontal.minimum, horizontal.maximum);
     for (int i = run.first; i <= run.last; ++i) {
         const auto at = std::size_t(i);
         const int cx = horizontal.toPixel(x[at]);
@@ -64,16 +102,43 @@ int hitTestMarkers(const std::vector<double>& x, const std::vector<double>& y, c
     return -1;
 }
 
+int hitTestMarkers(const Series& series, const AxisMapper& horizontal, const AxisMapper& vertical,
+                   int pointerSize, QPoint p)
+{
+    const std::vector<double>& x = series.xValues();
+    const std::vector<double>& y = series.yValues();
+    const VisibleRun run = visibleRun(series, horizontal.minimum, horizontal.maximum);
+    const PixelOrderedRun ordered = pixelOrderedRun(series, run, horizontal, vertical);
+    if (!ordered.usable || pointerSize < 0)
+        return hitTestMarkersScan(x, y, horizontal, vertical, pointerSize, p);
+
+    const auto covers = [&](int i) {
+        return std::abs(p.x() - horizontal.toPixel(x[std::size_t(i)])) <= pointerSize &&
+               std::abs(p.y() - vertical.toPixel(y[std::size_t(i)])) <= pointerSize;
+    };
+    const int j = firstAtColumn(series, horizontal, ordered.first, ordered.last, p.x() - pointerSize);
+    const int k = firstAtColumn(series, horizontal, j, ordered.last, p.x() + pointerSize + 1);
+    // Points j..k-1 lie within reach horizontally; the first of them within reach vertically.
+    const std::size_t hit =
+        series.yPyramid().findFirst(y, std::size_t(j), std::size_t(k), [&](const ValueExtent& e) {
+            const PixelSpan span = pixelSpan(e, vertical);
+            return !span.empty() && span.low <= p.y() + pointerSize && span.high >= p.y() - pointerSize;
+        });
+    if (hit < std::size_t(k))
+        return int(hit);
+    return ordered.tail >= 0 && covers(ordered.tail) ? ordered.tail : -1;
+}
+
 int hitTestSeries(const Series& series, const AxisMapper& horizontal, const AxisMapper& vertical, QPoint p)
 {
     switch (series.kind()) {
     case Series::Kind::Point:
-        return hitTestMarkers(series.xValues(), series.yValues(), horizontal, vertical,
+        return hitTestMarkers(series, horizontal, vertical,
                               static_cast<const PointSeries&>(series).pointerSize(), p);
     case Series::Kind::Line:
         break;
     }
-    return hitTestLine(series.xValues(), series.yValues(), horizontal, vertical, p);
+    return hitTestLine(series, horizontal, vertical, p);
 }
 
 } // namespace kp

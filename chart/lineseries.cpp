@@ -7,7 +7,7 @@ LineSeries::LineSeries() : Series(Kind::Line) {}
 void LineSeries::setPenWidth(int width)
 {
     penWidth_ = width;
-    changed();
+    changed(Change::Look);
 }
 
 } // namespace kp

@@ -7,7 +7,7 @@ PointSeries::PointSeries() : Series(Kind::Point) {}
 void PointSeries::setPointerSize(int size)
 {
     pointerSize_ = size;
-    changed();
+    changed(Change::Look);
 }
 
 } // namespace kp

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace kp {
 
@@ -12,28 +13,30 @@ Series::Series(Kind kind) : kind_(kind) {}
 
 Series::~Series() = default;
 
-void Series::changed()
+void Series::changed(Change what)
 {
+    if (what == Change::Points)
+        ++pointsVersion_;
     if (chart_)
-        chart_->markForRepaint();
+        chart_->seriesChanged(this, what);
 }
 
 void Series::setName(const QString& name)
 {
     name_ = name;
-    changed();
+    changed(Change::Look);
 }
 
 void Series::setTitle(const QString& title)
 {
     title_ = title;
-    changed();
+    changed(Change::Look);
 }
 
 void Series::setSeriesColor(TColor color)
 {
     color_ = color;
-    changed();
+    changed(Change::Look);
 }
 
 double Series::x(int i) const
@@ -52,6 +55,20 @@ QString Series::label(int i) const
 {
     assert(i >= 0 && i < count());
     return std::size_t(i) < labels_.size() ? labels_[std::size_t(i)] : QString();
+}
+
+ValueExtent Series::xExtent() const
+{
+    if (!xAll_)
+        xAll_ = xPyramid_.extent(x_, 0, x_.size());
+    return *xAll_;
+}
+
+ValueExtent Series::yExtent() const
+{
+    if (!yAll_)
+        yAll_ = yPyramid_.extent(y_, 0, y_.size());
+    return *yAll_;
 }
 
 TColor Series::colorAt(int i) const
@@ -101,8 +118,25 @@ int Series::insertAt(int index, double x, double y, const QString& label, TColor
     // The pair (index-1, index) becomes (index-1, new) and (new, index).
     if (index > 0 && index < count() && x_[at - 1] > x_[at])
         --descents_;
-    x_.insert(x_.begin() + std::ptrdiff_t(at), x);
-    y_.insert(y_.begin() + std::ptrdiff_t(at), y);
+    if (index == count()) {
+        x_.push_back(x);
+        y_.push_back(y);
+        xPyramid_.appended(x_);
+        yPyramid_.appended(y_);
+        xIndex_.appended(x_);
+    } else {
+        x_.insert(x_.begin() + std::ptrdiff_t(at), x);
+        y_.insert(y_.begin() + std::ptrdiff_t(at), y);
+        xPyramid_.invalidateFrom(at);
+        yPyramid_.invalidateFrom(at);
+        xIndex_.invalidateFrom(at);
+    }
+    if (xAll_)
+        xAll_->add(x);
+    if (yAll_)
+        yAll_->add(y);
+    if (std::isnan(x))
+        ++nanX_;
     if (index > 0 && x_[at - 1] > x_[at])
         ++descents_;
     if (index + 1 < count() && x_[at] > x_[at + 1])
@@ -120,7 +154,7 @@ int Series::insertAt(int index, double x, double y, const QString& label, TColor
         colors_.resize(at, clDefault);
         colors_.push_back(color);
     }
-    changed();
+    changed(Change::Points);
     return index;
 }
 
@@ -134,16 +168,25 @@ void Series::setX(int i, double value)
 {
     checkIndex(i);
     descents_ -= std::size_t(descentsAround(i));
+    if (std::isnan(x_[std::size_t(i)]))
+        --nanX_;
     x_[std::size_t(i)] = value;
+    if (std::isnan(value))
+        ++nanX_;
     descents_ += std::size_t(descentsAround(i));
-    changed();
+    xPyramid_.overwritten(x_, std::size_t(i));
+    xIndex_.overwritten(x_, std::size_t(i));
+    xAll_.reset();
+    changed(Change::Points);
 }
 
 void Series::setY(int i, double value)
 {
     checkIndex(i);
     y_[std::size_t(i)] = value;
-    changed();
+    yPyramid_.overwritten(y_, std::size_t(i));
+    yAll_.reset();
+    changed(Change::Points);
 }
 
 void Series::clear()
@@ -153,7 +196,13 @@ void Series::clear()
     labels_.clear();
     colors_.clear();
     descents_ = 0;
-    changed();
+    nanX_ = 0;
+    xPyramid_.clear();
+    yPyramid_.clear();
+    xIndex_.clear();
+    xAll_ = ValueExtent();
+    yAll_ = ValueExtent();
+    changed(Change::Points);
 }
 
 } // namespace kp

@@ -1,12 +1,18 @@
 // A chart series: points (X, Y, label, colour) kept in contiguous arrays, with a component name,
 // a title and a series colour. The base of the line and point series; a Chart owns the series
-// added to it and is marked for repainting whenever one of them changes.
+// added to it and is marked for repainting whenever one of them changes. A min/max pyramid over
+// each of X and Y, grown as points are appended, gives the extent of any run of points in
+// O(log n).
 #pragma once
 
+#include "chart/minmaxpyramid.h"
+#include "chart/strideindex.h"
 #include "platform/colors.h"
 
 #include <QString>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace kp {
@@ -17,6 +23,8 @@ class Series
 {
 public:
     enum class Kind { Line, Point };
+    // What a change touched: the points, or how the series looks (name, title, colours, pens).
+    enum class Change { Points, Look };
 
     virtual ~Series();
     Series(const Series&) = delete;
@@ -54,8 +62,35 @@ public:
 
     const std::vector<double>& xValues() const { return x_; }
     const std::vector<double>& yValues() const { return y_; }
-    // True while every X is at least the one before it (set-X may break the order).
-    bool isXOrdered() const { return descents_ == 0; }
+    // True while every X is at least the one before it and no X is a NaN (set-X may break the
+    // order). Searches by bisection rely on it: a NaN compares false both ways, so a series holding
+    // one is searched by the scan.
+    bool isXOrdered() const { return descents_ == 0 && nanX_ == 0; }
+    // The smallest and largest finite X (Y) of all points, and whether a non-finite one exists:
+    // kept up to date as points are added, taken from the pyramid after set-X (set-Y).
+    ValueExtent xExtent() const;
+    ValueExtent yExtent() const;
+    // The same over the points [first, end).
+    ValueExtent yExtent(int first, int end) const
+    {
+        return yPyramid_.extent(y_, std::size_t(first), std::size_t(end));
+    }
+    const MinMaxPyramid& yPyramid() const { return yPyramid_; }
+    // Every kIndexStride-th X, for bisections that stay in cache.
+    const StrideIndex& xIndex() const { return xIndex_; }
+    // Changes whenever the points change (for values derived from them).
+    std::uint64_t pointsVersion() const { return pointsVersion_; }
+
+    // The last visible run found on this series (see visibleRun()), with what it was found for.
+    struct RunMemo
+    {
+        std::uint64_t pointsVersion = ~std::uint64_t(0);
+        double minimum = 0.0;
+        double maximum = 0.0;
+        int first = 0;
+        int last = -1;
+    };
+    RunMemo& runMemo() const { return runMemo_; }
     // True when point 0 exists and carries a non-empty label.
     bool firstPointLabelled() const { return !labels_.empty() && !labels_.front().isEmpty(); }
 
@@ -63,8 +98,8 @@ public:
 
 protected:
     explicit Series(Kind kind);
-    // Marks the owning chart for repainting (no-op while the series has no chart).
-    void changed();
+    // Tells the owning chart (no-op while the series has no chart): it is marked for repainting.
+    void changed(Change what);
 
 private:
     friend class Chart;
@@ -84,6 +119,14 @@ private:
     std::vector<QString> labels_;
     std::vector<TColor> colors_;
     std::size_t descents_ = 0; // how many i have x[i] > x[i+1]
+    std::size_t nanX_ = 0;     // how many X are NaN
+    MinMaxPyramid xPyramid_;
+    MinMaxPyramid yPyramid_;
+    StrideIndex xIndex_;
+    mutable std::optional<ValueExtent> xAll_{ValueExtent()}; // empty: taken from the pyramid
+    mutable std::optional<ValueExtent> yAll_{ValueExtent()};
+    std::uint64_t pointsVersion_ = 0;
+    mutable RunMemo runMemo_;
     Chart* chart_ = nullptr;
 };
 

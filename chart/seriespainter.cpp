@@ -1,26 +1,58 @@
 #include "chart/seriespainter.h"
 
-#include "chart/hittest.h"
 #include "chart/lineseries.h"
 #include "chart/pointseries.h"
+#include "chart/seriessearch.h"
 
 #include <QPainter>
 #include <QPolygon>
 
 namespace kp {
 
-void paintLineSeries(QPainter& painter, const LineSeries& series, const AxisMapper& horizontal,
-                     const AxisMapper& vertical, const QRect& plot)
+QPolygon lineSeriesPolyline(const Series& series, const AxisMapper& horizontal, const AxisMapper& vertical)
 {
     const std::vector<double>& x = series.xValues();
     const std::vector<double>& y = series.yValues();
-    const VisibleRun run = visibleRun(x, horizontal.minimum, horizontal.maximum);
-    if (run.last - run.first < 1)
-        return;
+    const VisibleRun run = visibleRun(series, horizontal.minimum, horizontal.maximum);
     QPolygon line;
-    line.reserve(run.last - run.first + 1);
-    for (int i = run.first; i <= run.last; ++i)
+    if (run.last - run.first < 1)
+        return line;
+    const auto add = [&](int i) {
         line.append(QPoint(horizontal.toPixel(x[std::size_t(i)]), vertical.toPixel(y[std::size_t(i)])));
+    };
+    const PixelOrderedRun ordered = pixelOrderedRun(series, run, horizontal, vertical);
+    if (!ordered.usable) {
+        line.reserve(run.last - run.first + 1);
+        for (int i = run.first; i <= run.last; ++i)
+            add(i);
+        return line;
+    }
+    for (int first = ordered.first; first <= ordered.last;) {
+        const int end = columnEnd(series, horizontal, first, ordered.last);
+        if (end - first <= kDirectPointsPerColumn) {
+            for (int i = first; i < end; ++i)
+                add(i);
+        } else {
+            const int column = horizontal.toPixel(x[std::size_t(first)]);
+            const PixelSpan inner = pixelSpan(series.yExtent(first + 1, end - 1), vertical);
+            add(first);
+            line.append(QPoint(column, inner.low));
+            line.append(QPoint(column, inner.high));
+            add(end - 1);
+        }
+        first = end;
+    }
+    if (ordered.tail >= 0)
+        add(ordered.tail);
+    return line;
+}
+
+void paintLineSeries(QPainter& painter, const LineSeries& series, const AxisMapper& horizontal,
+                     const AxisMapper& vertical, const QRect& plot)
+{
+    const QPolygon line = lineSeriesPolyline(series, horizontal, vertical);
+    if (line.size() < 2)
+        return;
 
     painter.save();
     painter.setClipRect(plot);
@@ -29,7 +61,15 @@ void paintLineSeries(QPainter& painter, const LineSeries& series, const AxisMapp
     painter.setPen(QPen(toQColor(series.seriesColor()), width, Qt::SolidLine,
                         width > 1 ? Qt::RoundCap : Qt::FlatCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPolyline(line);
+    if (width == 1) {
+        painter.drawPolyline(line);
+    } else {
+        std::vector<QLine> segments;
+        segments.reserve(std::size_t(line.size()));
+        for (qsizetype i = 1; i < line.size(); ++i)
+            segments.emplace_back(line[i - 1], line[i]);
+        painter.drawLines(segments.data(), int(segments.size()));
+    }
     painter.restore();
 }
 
@@ -38,7 +78,7 @@ void paintPointSeries(QPainter& painter, const PointSeries& series, const AxisMa
 {
     const std::vector<double>& x = series.xValues();
     const std::vector<double>& y = series.yValues();
-    const VisibleRun run = visibleRun(x, horizontal.minimum, horizontal.maximum);
+    const VisibleRun run = visibleRun(series, horizontal.minimum, horizontal.maximum);
     const int size = series.pointerSize();
 
     painter.save();

@@ -1,6 +1,9 @@
 // Hit testing as pure functions: the segment rule, the line-series test over the visible points,
-// the marker squares, and the visible run itself.
+// the marker squares, and the visible run itself; each case through the scan and through the
+// search on a series.
 #include "chart/hittest.h"
+#include "chart/lineseries.h"
+#include "tests/chart/seriesmaker.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -46,7 +49,9 @@ TEST_P(LineHitTest, FindsThePointOrSegmentUnderThePointer)
 {
     const LineCase& c = GetParam();
     const Points p = atPixels(c.points);
-    EXPECT_EQ(kp::hitTestLine(p.x, p.y, kH, kV, c.pointer), c.expected) << c.what;
+    EXPECT_EQ(kp::hitTestLineScan(p.x, p.y, kH, kV, c.pointer), c.expected) << c.what;
+    const auto series = kptest::makeSeries<kp::LineSeries>(p.x, p.y);
+    EXPECT_EQ(kp::hitTestLine(*series, kH, kV, c.pointer), c.expected) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,7 +114,9 @@ TEST_P(MarkerHitTest, HitsTheMarkerSquare)
 {
     const MarkerCase& c = GetParam();
     const Points p = atPixels(c.points);
-    EXPECT_EQ(kp::hitTestMarkers(p.x, p.y, kH, kV, 4, c.pointer), c.expected) << c.what;
+    EXPECT_EQ(kp::hitTestMarkersScan(p.x, p.y, kH, kV, 4, c.pointer), c.expected) << c.what;
+    const auto series = kptest::makeSeries<kp::LineSeries>(p.x, p.y);
+    EXPECT_EQ(kp::hitTestMarkers(*series, kH, kV, 4, c.pointer), c.expected) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MarkerHitTest,
@@ -140,12 +147,15 @@ class VisibleRunTest : public ::testing::TestWithParam<RunCase>
 TEST_P(VisibleRunTest, TakesThePointsInRangeAndOneEachSide)
 {
     const RunCase& c = GetParam();
-    const kp::VisibleRun run = kp::visibleRun(c.x, c.minimum, c.maximum);
-    if (c.first > c.last) {
-        EXPECT_TRUE(run.empty()) << c.what;
-    } else {
-        EXPECT_EQ(run.first, c.first) << c.what;
-        EXPECT_EQ(run.last, c.last) << c.what;
+    const auto series = kptest::makeSeries<kp::LineSeries>(c.x, std::vector<double>(c.x.size(), 0.0));
+    for (const kp::VisibleRun& run :
+         {kp::visibleRunScan(c.x, c.minimum, c.maximum), kp::visibleRun(*series, c.minimum, c.maximum)}) {
+        if (c.first > c.last) {
+            EXPECT_TRUE(run.empty()) << c.what;
+        } else {
+            EXPECT_EQ(run.first, c.first) << c.what;
+            EXPECT_EQ(run.last, c.last) << c.what;
+        }
     }
 }
 

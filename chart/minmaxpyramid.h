@@ -1,0 +1,178 @@
+// A min/max pyramid over one array of values: for each block of kPyramidBlock values the smallest
+// and the largest finite value and whether a value that is not finite stands among them, then the
+// same for each pair of blocks, each pair of pairs, and so on. It gives the extent of any index
+// range in O(kPyramidBlock + log n) and finds the first index of a range whose value passes a test
+// that can also be put to a whole extent. It grows as values are appended (O(1) amortised per
+// value), is patched in O(kPyramidBlock + log n) when one value is overwritten, and is cut back
+// when values move (an insertion in the middle), to be grown again on the next query.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+namespace kp {
+
+// Values per block of the pyramid's lowest level.
+constexpr std::size_t kPyramidBlock = 32;
+
+// The smallest and largest finite value of a set, and whether it holds a value that is not finite
+// (an infinity or a NaN). A set without finite values has minimum > maximum.
+struct ValueExtent
+{
+    double minimum = std::numeric_limits<double>::infinity();
+    double maximum = -std::numeric_limits<double>::infinity();
+    bool nonFinite = false;
+
+    bool hasFinite() const { return minimum <= maximum; }
+    bool empty() const { return !hasFinite() && !nonFinite; }
+
+    void add(double value)
+    {
+        if (!std::isfinite(value)) {
+            nonFinite = true;
+            return;
+        }
+        if (value < minimum)
+            minimum = value;
+        if (value > maximum)
+            maximum = value;
+    }
+
+    void merge(const ValueExtent& other)
+    {
+        if (other.minimum < minimum)
+            minimum = other.minimum;
+        if (other.maximum > maximum)
+            maximum = other.maximum;
+        nonFinite = nonFinite || other.nonFinite;
+    }
+
+    static ValueExtent of(double value)
+    {
+        ValueExtent e;
+        e.add(value);
+        return e;
+    }
+};
+
+class MinMaxPyramid
+{
+public:
+    // Every call is given the array the pyramid describes; its owner keeps the array and tells the
+    // pyramid of each change.
+
+    // One value was appended at the end.
+    void appended(const std::vector<double>& values);
+    // values[index] was overwritten.
+    void overwritten(const std::vector<double>& values, std::size_t index);
+    // Every value from `index` on may have changed (values were inserted or removed there).
+    void invalidateFrom(std::size_t index);
+    void clear();
+
+    // The extent of values[first, end).
+    ValueExtent extent(const std::vector<double>& values, std::size_t first, std::size_t end) const;
+
+    // The first index in [first, end) whose value passes `test`, or `end` when none does.
+    // `test(const ValueExtent&)` is put to single values and to the extents of whole blocks; it must
+    // pass for a block whenever it passes for a value within it (it may pass for a block where it
+    // passes for none of its values, at the price of a longer search).
+    template <class Test>
+    std::size_t findFirst(const std::vector<double>& values, std::size_t first, std::size_t end,
+                          Test test) const;
+
+    // Blocks complete at each level (for tests).
+    std::vector<std::size_t> levelSizes() const;
+
+private:
+    // Completes every level up to the last complete block of `values`.
+    void grow(const std::vector<double>& values) const;
+    ValueExtent blockExtent(const std::vector<double>& values, std::size_t block) const;
+    template <class Test>
+    std::size_t descend(const std::vector<double>& values, std::size_t level, std::size_t node,
+                        Test& test) const;
+
+    // levels_[k][j] covers values [j * kPyramidBlock * 2^k, (j + 1) * kPyramidBlock * 2^k); only
+    // complete nodes are kept. Grown lazily by queries, hence mutable.
+    mutable std::vector<std::vector<ValueExtent>> levels_;
+};
+
+template <class Test>
+std::size_t MinMaxPyramid::descend(const std::vector<double>& values, std::size_t level, std::size_t node,
+                                   Test& test) const
+{
+    if (level == 0) {
+        const std::size_t from = node * kPyramidBlock;
+        for (std::size_t i = from; i < from + kPyramidBlock; ++i) {
+            if (test(ValueExtent::of(values[i])))
+                return i;
+        }
+        return values.size();
+    }
+    for (const std::size_t child : {2 * node, 2 * node + 1}) {
+        if (test(levels_[level - 1][child])) {
+            const std::size_t found = descend(values, level - 1, child, test);
+            if (found != values.size())
+                return found;
+        }
+    }
+    return values.size();
+}
+
+template <class Test>
+std::size_t MinMaxPyramid::findFirst(const std::vector<double>& values, std::size_t first, std::size_t end,
+                                     Test test) const
+{
+    if (end > values.size())
+        end = values.size();
+    if (first >= end)
+        return end;
+    if (end - first < 2 * kPyramidBlock) {
+        for (std::size_t i = first; i < end; ++i) {
+            if (test(ValueExtent::of(values[i])))
+                return i;
+        }
+        return end;
+    }
+    grow(values);
+    const std::size_t headEnd = (first + kPyramidBlock - 1) / kPyramidBlock * kPyramidBlock;
+    for (std::size_t i = first; i < headEnd; ++i) {
+        if (test(ValueExtent::of(values[i])))
+            return i;
+    }
+    const std::size_t tailStart = end / kPyramidBlock * kPyramidBlock;
+    // The whole blocks [headEnd, tailStart) as the few nodes that cover them, left to right.
+    std::size_t a = headEnd / kPyramidBlock;
+    std::size_t b = tailStart / kPyramidBlock;
+    struct Node
+    {
+        std::size_t level;
+        std::size_t index;
+    };
+    std::vector<Node> leftNodes;
+    std::vector<Node> rightNodes;
+    for (std::size_t level = 0; a < b; ++level) {
+        if (a & 1)
+            leftNodes.push_back({level, a++});
+        if (b & 1)
+            rightNodes.push_back({level, --b});
+        a >>= 1;
+        b >>= 1;
+    }
+    leftNodes.insert(leftNodes.end(), rightNodes.rbegin(), rightNodes.rend());
+    for (const Node& node : leftNodes) {
+        if (!test(levels_[node.level][node.index]))
+            continue;
+        const std::size_t found = descend(values, node.level, node.index, test);
+        if (found != values.size())
+            return found;
+    }
+    for (std::size_t i = tailStart; i < end; ++i) {
+        if (test(ValueExtent::of(values[i])))
+            return i;
+    }
+    return end;
+}
+
+} // namespace kp

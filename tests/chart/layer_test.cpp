@@ -1,0 +1,96 @@
+// The cached layer: drawn again when points, a setting or a range change, left as it is when a
+// marker moves inside the ranges; and after every step the composed drawing is the one a chart
+// that never cached anything draws for the same state.
+#include "tests/chart/chartfixture.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+using kptest::SampleChart;
+
+struct LayerStep
+{
+    const char* what;
+    std::function<void(SampleChart&)> change;
+    bool layerDrawn;
+};
+
+std::vector<LayerStep> layerSteps()
+{
+    return {
+        {"nothing changed", [](SampleChart&) {}, false},
+        {"markers moved inside the ranges",
+         [](SampleChart& s) {
+             for (int i = 0; i < 3; ++i) {
+                 s.markers->setX(i, 100 + i);
+                 s.markers->setY(i, 1.5);
+             }
+         },
+         false},
+        {"a marker moved again, still inside", [](SampleChart& s) { s.markers->setX(1, 250); }, false},
+        {"a point of a curve set by set-Y", [](SampleChart& s) { s.curve->setY(10, 2); }, true},
+        {"a point added to a line", [](SampleChart& s) { s.normal->addXY(150.5, 3.5); }, true},
+        {"the background colour", [](SampleChart& s) { s.chart.setBackgroundColor(clNavy); }, true},
+        {"the pen width of a line", [](SampleChart& s) { s.normal->setPenWidth(2); }, true},
+        {"the marker series' title (legend)",
+         [](SampleChart& s) { s.markers->setTitle(QStringLiteral("M")); }, true},
+        {"a zoomed bottom range", [](SampleChart& s) { s.chart.bottomAxis().setMinMax(50, 200); }, true},
+        {"a marker moved inside the zoomed range", [](SampleChart& s) { s.markers->setX(0, 60); }, false},
+        {"a marker moved out of the zoomed range", [](SampleChart& s) { s.markers->setX(0, 500); }, false},
+        {"back to automatic ranges", [](SampleChart& s) { s.chart.undoZoom(); }, true},
+        {"a marker moved past the automatic range", [](SampleChart& s) { s.markers->setX(2, 700); }, true},
+        {"a marker's Y moved inside the widened range", [](SampleChart& s) { s.markers->setY(2, -1); },
+         false},
+        {"a curve cleared", [](SampleChart& s) { s.curve->clear(); }, true},
+    };
+}
+
+TEST(ChartLayer, DrawnAgainOnlyWhenPointsSettingsOrRangesChange)
+{
+    const std::vector<LayerStep> steps = layerSteps();
+    SampleChart s;
+    s.chart.repaintNow();
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        const LayerStep& step = steps[k];
+        const int before = s.chart.layerBuildCount();
+        int redraws = 0;
+        const auto counter =
+            QObject::connect(&s.chart, &kp::Chart::afterDraw, [&](kp::Canvas&) { ++redraws; });
+        step.change(s);
+        s.chart.repaintNow();
+        QObject::disconnect(counter);
+        EXPECT_EQ(s.chart.layerBuildCount() - before, step.layerDrawn ? 1 : 0) << step.what;
+        EXPECT_EQ(redraws, 1) << step.what << ": every complete redraw raises afterDraw";
+
+        // A chart that reaches the same state afresh draws its layer once, from scratch.
+        SampleChart fresh;
+        for (std::size_t j = 0; j <= k; ++j)
+            steps[j].change(fresh);
+        fresh.chart.repaintNow();
+        ASSERT_EQ(fresh.chart.layerBuildCount(), 1);
+        EXPECT_EQ(s.chart.keptImage(), fresh.chart.keptImage()) << step.what;
+    }
+}
+
+TEST(ChartLayer, AResizeOrAnotherResolutionDrawsItAgain)
+{
+    SampleChart s;
+    s.chart.repaintNow();
+    int before = s.chart.layerBuildCount();
+    s.chart.resize(kptest::kChartWidth + 20, kptest::kChartHeight);
+    s.chart.repaintNow();
+    EXPECT_EQ(s.chart.layerBuildCount(), before + 1);
+    EXPECT_EQ(s.chart.keptImage().width(), kptest::kChartWidth + 20);
+
+    before = s.chart.layerBuildCount();
+    const QImage at120 = s.chart.renderImage(120);
+    EXPECT_EQ(s.chart.layerBuildCount(), before + 1);
+    EXPECT_EQ(at120.dotsPerMeterY(), qRound(120 / 0.0254));
+    s.chart.renderImage(120);
+    EXPECT_EQ(s.chart.layerBuildCount(), before + 1) << "the same resolution again: kept";
+}
+
+} // namespace
