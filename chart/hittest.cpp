@@ -58,23 +58,35 @@ int hitTestLine(const Series& series, const AxisMapper& horizontal, const AxisMa
     };
 
     // Only points at P's column can match by the point rule, and only a segment whose ends lie at
-    // or either side of P's column can hold P; every earlier point lies left of the column.
-    const int j = firstAtColumn(series, horizontal, ordered.first, ordered.last, p.x());
+    // or either side of P's column can hold P; every earlier point lies left of the column. The
+    // last reduced drawing at this mapping may already know where the column's points start.
+    const ColumnMemo& memo = series.columnMemo();
+    const bool known = memo.matches(series.pointsVersion(), horizontal, vertical) && memo.covers(p.x());
+    const auto at = [&](int column) { return memo.starts[std::size_t(column - memo.firstColumn)]; };
+    const int j = known ? at(p.x()) : firstAtColumn(series, horizontal, ordered.first, ordered.last, p.x());
     if (j <= ordered.last) {
         if (const int hit = rule(j); hit != -1)
             return hit;
-        const int k = firstAtColumn(series, horizontal, j, ordered.last, p.x() + 1); // first right of P
+        // The first point right of P's column.
+        const int k = known ? at(p.x() + 1) : firstAtColumn(series, horizontal, j, ordered.last, p.x() + 1);
         if (k > j + 1) {
             // Points j..k-1 share P's column; each segment between two of them is vertical, so it
             // holds P exactly when it reaches P's row from j's side. The first point at or past
-            // that row ends the first such segment.
-            const int fromRow = pixelY(j);
-            const bool downwards = fromRow < p.y();
+            // that row ends the first such segment; where the rows of the points after j (known
+            // from the drawing) do not reach P's row, there is none.
+            const bool downwards = pixelY(j) < p.y();
+            const std::size_t c = std::size_t(p.x() - memo.firstColumn);
+            const bool rowsReached =
+                !known || (memo.rowLow[c] <= memo.rowHigh[c] &&
+                           (downwards ? memo.rowHigh[c] >= p.y() : memo.rowLow[c] <= p.y()));
             const std::size_t reached =
-                series.yPyramid().findFirst(y, std::size_t(j + 1), std::size_t(k), [&](const ValueExtent& e) {
-                    const PixelSpan span = pixelSpan(e, vertical);
-                    return !span.empty() && (downwards ? span.high >= p.y() : span.low <= p.y());
-                });
+                !rowsReached
+                    ? std::size_t(k)
+                    : series.yPyramid().findFirst(
+                          y, std::size_t(j + 1), std::size_t(k), [&](const ValueExtent& e) {
+                              const PixelSpan span = pixelSpan(e, vertical);
+                              return !span.empty() && (downwards ? span.high >= p.y() : span.low <= p.y());
+                          });
             if (reached < std::size_t(k)) {
                 const int i = int(reached);
                 return pixelY(i) == p.y() ? i : i - 1;

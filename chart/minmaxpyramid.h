@@ -7,6 +7,7 @@
 // when values move (an insertion in the middle), to be grown again on the next query.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -14,8 +15,11 @@
 
 namespace kp {
 
-// Values per block of the pyramid's lowest level.
-constexpr std::size_t kPyramidBlock = 32;
+// Values per block of the pyramid's lowest level: large enough that the whole pyramid of a
+// 10,000,000-value array (about 2 MB) stays in the processor's caches.
+constexpr std::size_t kPyramidBlock = 256;
+// Raw values are tested in chunks of this many: the chunk's extent first, then its values.
+constexpr std::size_t kPyramidChunk = 16;
 
 // The smallest and largest finite value of a set, and whether it holds a value that is not finite
 // (an infinity or a NaN). A set without finite values has minimum > maximum.
@@ -89,6 +93,11 @@ private:
     // Completes every level up to the last complete block of `values`.
     void grow(const std::vector<double>& values) const;
     ValueExtent blockExtent(const std::vector<double>& values, std::size_t block) const;
+    // The first index in [first, end) whose value passes `test`, chunk by chunk; values.size() when
+    // none does.
+    template <class Test>
+    static std::size_t scanValues(const std::vector<double>& values, std::size_t first, std::size_t end,
+                                  Test& test);
     template <class Test>
     std::size_t descend(const std::vector<double>& values, std::size_t level, std::size_t node,
                         Test& test) const;
@@ -99,17 +108,30 @@ private:
 };
 
 template <class Test>
-std::size_t MinMaxPyramid::descend(const std::vector<double>& values, std::size_t level, std::size_t node,
-                                   Test& test) const
+std::size_t MinMaxPyramid::scanValues(const std::vector<double>& values, std::size_t first, std::size_t end,
+                                      Test& test)
 {
-    if (level == 0) {
-        const std::size_t from = node * kPyramidBlock;
-        for (std::size_t i = from; i < from + kPyramidBlock; ++i) {
+    for (std::size_t chunk = first; chunk < end; chunk += kPyramidChunk) {
+        const std::size_t chunkEnd = std::min(chunk + kPyramidChunk, end);
+        ValueExtent e;
+        for (std::size_t i = chunk; i < chunkEnd; ++i)
+            e.add(values[i]);
+        if (!test(e))
+            continue;
+        for (std::size_t i = chunk; i < chunkEnd; ++i) {
             if (test(ValueExtent::of(values[i])))
                 return i;
         }
-        return values.size();
     }
+    return values.size();
+}
+
+template <class Test>
+std::size_t MinMaxPyramid::descend(const std::vector<double>& values, std::size_t level, std::size_t node,
+                                   Test& test) const
+{
+    if (level == 0)
+        return scanValues(values, node * kPyramidBlock, (node + 1) * kPyramidBlock, test);
     for (const std::size_t child : {2 * node, 2 * node + 1}) {
         if (test(levels_[level - 1][child])) {
             const std::size_t found = descend(values, level - 1, child, test);
@@ -128,19 +150,13 @@ std::size_t MinMaxPyramid::findFirst(const std::vector<double>& values, std::siz
         end = values.size();
     if (first >= end)
         return end;
-    if (end - first < 2 * kPyramidBlock) {
-        for (std::size_t i = first; i < end; ++i) {
-            if (test(ValueExtent::of(values[i])))
-                return i;
-        }
-        return end;
-    }
+    const auto orEnd = [&](std::size_t found) { return found == values.size() ? end : found; };
+    if (end - first < 2 * kPyramidBlock)
+        return orEnd(scanValues(values, first, end, test));
     grow(values);
     const std::size_t headEnd = (first + kPyramidBlock - 1) / kPyramidBlock * kPyramidBlock;
-    for (std::size_t i = first; i < headEnd; ++i) {
-        if (test(ValueExtent::of(values[i])))
-            return i;
-    }
+    if (const std::size_t found = scanValues(values, first, headEnd, test); found != values.size())
+        return found;
     const std::size_t tailStart = end / kPyramidBlock * kPyramidBlock;
     // The whole blocks [headEnd, tailStart) as the few nodes that cover them, left to right.
     std::size_t a = headEnd / kPyramidBlock;
@@ -168,11 +184,7 @@ std::size_t MinMaxPyramid::findFirst(const std::vector<double>& values, std::siz
         if (found != values.size())
             return found;
     }
-    for (std::size_t i = tailStart; i < end; ++i) {
-        if (test(ValueExtent::of(values[i])))
-            return i;
-    }
-    return end;
+    return orEnd(scanValues(values, tailStart, end, test));
 }
 
 } // namespace kp

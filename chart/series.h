@@ -5,6 +5,7 @@
 // O(log n).
 #pragma once
 
+#include "chart/columnmemo.h"
 #include "chart/minmaxpyramid.h"
 #include "chart/strideindex.h"
 #include "platform/colors.h"
@@ -91,6 +92,8 @@ public:
         int last = -1;
     };
     RunMemo& runMemo() const { return runMemo_; }
+    // What the last reduced drawing of the series found per pixel column (see ColumnMemo).
+    ColumnMemo& columnMemo() const { return columnMemo_; }
     // True when point 0 exists and carries a non-empty label.
     bool firstPointLabelled() const { return !labels_.empty() && !labels_.front().isEmpty(); }
 
@@ -127,6 +130,7 @@ private:
     mutable std::optional<ValueExtent> yAll_{ValueExtent()};
     std::uint64_t pointsVersion_ = 0;
     mutable RunMemo runMemo_;
+    mutable ColumnMemo columnMemo_;
     Chart* chart_ = nullptr;
 };
 

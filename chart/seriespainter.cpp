@@ -6,6 +6,8 @@
 
 #include <QPainter>
 #include <QPolygon>
+#include <algorithm>
+#include <cstdlib>
 
 namespace kp {
 
@@ -27,18 +29,58 @@ QPolygon lineSeriesPolyline(const Series& series, const AxisMapper& horizontal, 
             add(i);
         return line;
     }
+    // Remembers, for the columns the plot shows and one either side, where each column's points
+    // start and which rows its points after the first span.
+    ColumnMemo& memo = series.columnMemo();
+    memo.pointsVersion = series.pointsVersion();
+    memo.horizontal = horizontal;
+    memo.vertical = vertical;
+    memo.firstColumn = std::min(horizontal.startPixel, horizontal.endPixel) - 1;
+    const int memoColumns = std::abs(horizontal.length()) + 3;
+    memo.starts.assign(std::size_t(memoColumns + 1), ordered.last + 1);
+    memo.rowLow.assign(std::size_t(memoColumns), 0);
+    memo.rowHigh.assign(std::size_t(memoColumns), -1);
+    int nextColumn = memo.firstColumn; // the first column whose start is not yet known
+    const auto reached = [&](int column, int first) {
+        for (; nextColumn <= column && nextColumn <= memo.lastColumn() + 1; ++nextColumn) {
+            if (nextColumn >= memo.firstColumn)
+                memo.starts[std::size_t(nextColumn - memo.firstColumn)] = first;
+        }
+        nextColumn = std::max(nextColumn, column + 1);
+    };
+    const auto rows = [&](int column, int low, int high) {
+        if (memo.covers(column) && low <= high) {
+            memo.rowLow[std::size_t(column - memo.firstColumn)] = low;
+            memo.rowHigh[std::size_t(column - memo.firstColumn)] = high;
+        }
+    };
+
     for (int first = ordered.first; first <= ordered.last;) {
         const int end = columnEnd(series, horizontal, first, ordered.last);
+        const int column = horizontal.toPixel(x[std::size_t(first)]);
+        reached(column, first);
         if (end - first <= kDirectPointsPerColumn) {
-            for (int i = first; i < end; ++i)
+            int low = 0;
+            int high = -1;
+            for (int i = first; i < end; ++i) {
                 add(i);
+                const int row = line.back().y();
+                if (i == first + 1) {
+                    low = high = row;
+                } else if (i > first) {
+                    low = std::min(low, row);
+                    high = std::max(high, row);
+                }
+            }
+            rows(column, low, high);
         } else {
-            const int column = horizontal.toPixel(x[std::size_t(first)]);
             const PixelSpan inner = pixelSpan(series.yExtent(first + 1, end - 1), vertical);
             add(first);
             line.append(QPoint(column, inner.low));
             line.append(QPoint(column, inner.high));
             add(end - 1);
+            const int lastRow = line.back().y();
+            rows(column, std::min(inner.low, lastRow), std::max(inner.high, lastRow));
         }
         first = end;
     }

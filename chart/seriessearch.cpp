@@ -8,6 +8,9 @@
 namespace kp {
 namespace {
 
+// How far columnEnd() gallops (in points, doubling from 1) before it bisects.
+constexpr int kGallopSteps = 64;
+
 // A mapper whose pixel grows with the value and stays a whole number for every value.
 bool increasing(const AxisMapper& m)
 {
@@ -104,18 +107,18 @@ int columnEnd(const Series& series, const AxisMapper& horizontal, int from, int 
 {
     const std::vector<double>& x = series.xValues();
     const int column = horizontal.toPixel(x[std::size_t(from)]);
-    // Gallop: find a step past the column, then bisect the last stretch.
+    // Gallop a few steps near `from`, where a sparse column ends; a dense one is bisected
+    // through the stride index.
     int inside = from; // known to be in the column
-    int step = 1;
-    while (true) {
+    for (int step = 1; step <= kGallopSteps; step *= 2) {
         const long long probe = (long long)inside + step;
         if (probe > to)
             return firstAtColumn(series, horizontal, inside + 1, to, column + 1);
         if (horizontal.toPixel(x[std::size_t(probe)]) > column)
             return firstAtColumn(series, horizontal, inside + 1, int(probe), column + 1);
         inside = int(probe);
-        step *= 2;
     }
+    return firstAtColumn(series, horizontal, inside + 1, to, column + 1);
 }
 
 PixelSpan pixelSpan(const ValueExtent& extent, const AxisMapper& mapper)

@@ -54,8 +54,8 @@ PixelOrderedRun pixelOrderedRun(const Series& series, const VisibleRun& run, con
 // `column` (to + 1 when there is none), by bisection.
 int firstAtColumn(const Series& series, const AxisMapper& horizontal, int from, int to, int column);
 // Within [from, to] of a pixel-ordered run: the first index after `from` whose horizontal pixel is
-// greater than that of `from` (to + 1 when there is none), by galloping from `from`, so a column
-// of k points costs O(log k).
+// greater than that of `from` (to + 1 when there is none): a few galloping steps from `from`,
+// where a column of few points ends, then bisection through the stride index.
 int columnEnd(const Series& series, const AxisMapper& horizontal, int from, int to);
 
 // The pixels a set of values maps to along an axis, as the smallest and largest of them: the

@@ -12,7 +12,7 @@
 
 namespace kp {
 
-constexpr std::size_t kIndexStride = 1024;
+constexpr std::size_t kIndexStride = 128;
 
 class StrideIndex
 {

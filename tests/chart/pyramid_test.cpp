@@ -78,7 +78,7 @@ TEST(MinMaxPyramid, ExtentsAndSearchesMatchPlainLoopsThroughEdits)
 {
     std::mt19937 random(2024);
     kp::LineSeries s;
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < 20000; ++i)
         s.addValue(randomValue(random));
     checkRanges(s, random, "appended");
 

@@ -4,6 +4,7 @@
 // then the hit tests at every pixel around dense random series.
 #include "chart/hittest.h"
 #include "chart/lineseries.h"
+#include "chart/seriespainter.h"
 #include "chart/seriessearch.h"
 #include "tests/chart/seriesmaker.h"
 
@@ -166,17 +167,27 @@ Points densePoints(unsigned seed, int count, bool nonFinite)
     return p;
 }
 
-void expectHitTestsMatchTheScans(const Points& p, const Mappers& m, const char* what)
+// Every pixel from (5, 5) to (75, 75), or every `columnStep`-th column of them; the marker test
+// too unless `linesOnly`.
+void expectHitTestsMatchTheScans(const Points& p, const Mappers& m, const char* what, int columnStep = 1,
+                                 bool linesOnly = false)
 {
     const auto series = kptest::makeSeries<kp::LineSeries>(p.x, p.y);
+    const auto drawn = kptest::makeSeries<kp::LineSeries>(p.x, p.y);
+    // Drawing it leaves what it found per column on the series, which the hit test then reads.
+    kp::lineSeriesPolyline(*drawn, m.horizontal, m.vertical);
     int lineHits = 0;
-    for (int px = 5; px <= 75; ++px) {
+    for (int px = 5; px <= 75; px += columnStep) {
         for (int py = 5; py <= 75; ++py) {
             const QPoint pointer(px, py);
             const int expected = kp::hitTestLineScan(p.x, p.y, m.horizontal, m.vertical, pointer);
             ASSERT_EQ(kp::hitTestLine(*series, m.horizontal, m.vertical, pointer), expected)
                 << what << ", " << m.what << ", pointer " << px << "," << py;
+            ASSERT_EQ(kp::hitTestLine(*drawn, m.horizontal, m.vertical, pointer), expected)
+                << what << ", " << m.what << ", after drawing, pointer " << px << "," << py;
             lineHits += expected != -1;
+            if (linesOnly)
+                continue;
             for (const int size : {0, 4}) {
                 ASSERT_EQ(kp::hitTestMarkers(*series, m.horizontal, m.vertical, size, pointer),
                           kp::hitTestMarkersScan(p.x, p.y, m.horizontal, m.vertical, size, pointer))
@@ -223,19 +234,20 @@ TEST(HitTestAgainstScan, DenseRandomSeriesAtEveryPixel)
 
 TEST(HitTestAgainstScan, ManyPointsPerColumnGoThroughThePyramid)
 {
-    // About 100 points per pixel column: the crossing of the pointer's row is found in the
+    // About 600 points per pixel column: the crossing of the pointer's row is found through the
     // pyramid's blocks.
     Points p;
     std::mt19937 random(5);
     std::normal_distribution<double> noise(0.0, 1.0);
     double y = 0;
-    for (int i = 0; i < 6000; ++i) {
+    for (int i = 0; i < 36000; ++i) {
         y += noise(random);
-        p.x.push_back(i / 100);
+        p.x.push_back(i / 600);
         p.y.push_back(y);
     }
-    for (const Mappers& m : mappersFor(p))
-        expectHitTestsMatchTheScans(p, m, "random walk");
+    const std::vector<Mappers> m = mappersFor(p);
+    for (std::size_t k = 0; k < 2; ++k) // the whole series, and zoomed in
+        expectHitTestsMatchTheScans(p, m[k], "random walk", 4, true);
 }
 
 TEST(HitTestAgainstScan, InfiniteXAtTheEndsAndBrokenOrder)
