@@ -1,0 +1,41 @@
+#include "perf/benchmarkmain.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <string>
+
+namespace kpperf {
+namespace {
+
+const char* const kInterleaveFlag = "--benchmark_enable_random_interleaving";
+
+} // namespace
+
+int runBenchmarks(int argc, char** argv, const std::function<void()>& registerAll,
+                  const std::vector<RatioLine>& ratios, const std::function<void()>& release)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::vector<char*> args(argv, argv + argc);
+    bool interleaveGiven = false;
+    for (int i = 1; i < argc; ++i)
+        interleaveGiven = interleaveGiven || std::string(argv[i]).rfind(kInterleaveFlag, 0) == 0;
+    std::string interleave = std::string(kInterleaveFlag) + "=true";
+    if (!interleaveGiven)
+        args.push_back(interleave.data());
+    int count = int(args.size());
+    args.push_back(nullptr);
+
+    QApplication app(count, args.data());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+    registerAll();
+    MedianRecorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    printRatios(recorder, ratios);
+    release();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace kpperf

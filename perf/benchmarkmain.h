@@ -1,0 +1,19 @@
+// The main of a benchmark binary: the offscreen platform and a QApplication, Google Benchmark
+// with the repetitions of all benchmarks run in random interleaved order (so that a change of the
+// machine's load touches every size alike; --benchmark_enable_random_interleaving=false turns it
+// off), its table, and then the ratio lines, last.
+#pragma once
+
+#include "perf/medianrecorder.h"
+
+#include <functional>
+#include <vector>
+
+namespace kpperf {
+
+// `registerAll` registers the benchmarks; `release` frees what they built (widgets must go before
+// the application object). Returns the process exit code.
+int runBenchmarks(int argc, char** argv, const std::function<void()>& registerAll,
+                  const std::vector<RatioLine>& ratios, const std::function<void()>& release);
+
+} // namespace kpperf
