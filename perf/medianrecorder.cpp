@@ -1,7 +1,9 @@
 #include "perf/medianrecorder.h"
 
+#include <cstdio>
 #include <iomanip>
 #include <iostream>
+#include <unistd.h>
 
 namespace kpperf {
 namespace {
@@ -22,6 +24,8 @@ double nanosecondsPer(benchmark::TimeUnit unit)
 }
 
 } // namespace
+
+MedianRecorder::MedianRecorder() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
 
 void MedianRecorder::ReportRuns(const std::vector<Run>& reports)
 {

@@ -14,6 +14,9 @@ namespace kpperf {
 class MedianRecorder : public benchmark::ConsoleReporter
 {
 public:
+    // Coloured on a terminal, plain text otherwise.
+    MedianRecorder();
+
     void ReportRuns(const std::vector<Run>& reports) override;
 
     // The median real time per iteration, in nanoseconds, of a benchmark named as
