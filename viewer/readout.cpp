@@ -1,9 +1,7 @@
 #include "viewer/readout.h"
 
+#include "chart/seriessearch.h"
 #include "platform/numbers.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace kp {
 
@@ -54,16 +52,7 @@ void drawOverlayTexts(Canvas& canvas, const ReadoutState& state)
 
 double ValueAtX(const kp::Series& series, double x)
 {
-    const std::vector<double>& xs = series.xValues();
-    if (series.isXOrdered() && !std::isnan(x)) {
-        // Ascending X: the first point not below x is the lower bound, found in O(log n).
-        const auto it = std::lower_bound(xs.begin(), xs.end(), x);
-        return it == xs.end() ? 0 : series.y(int(it - xs.begin()));
-    }
-    // The order was broken by set-X: the first match in index order.
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-        if (xs[i] >= x)
-            return series.y(int(i));
-    }
-    return 0;
+    // By binary search on X-ordered points, by the scan in index order where set-X broke the order.
+    const int i = kp::firstAtOrAfter(series, x);
+    return i < 0 ? 0 : series.y(i);
 }
