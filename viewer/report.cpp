@@ -69,9 +69,10 @@ QString& appendShown(QString& text, QStringView word)
     return text;
 }
 
-QString twoDigits(int value)
+// Appends a number below 100 in two digits.
+void appendTwoDigits(QString& text, int value)
 {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    text.append(QLatin1Char(char('0' + value / 10))).append(QLatin1Char(char('0' + value % 10)));
 }
 
 // The date as the day list writes it: day "." month "." year, the words unchanged (as shown).
@@ -219,9 +220,17 @@ double kIndexValue(QStringView word)
 
 QString kIndexLabel(const QDate& date, int hour, const FormatSettings& fs)
 {
-    return twoDigits(date.day()) + QLatin1Char('.') + twoDigits(date.month()) + QLatin1Char('.') +
-           twoDigits(date.year() % 100) + QLatin1Char(' ') + twoDigits(hour) + fs.timeSeparator +
-           QStringLiteral("00");
+    QString label;
+    label.reserve(14);
+    appendTwoDigits(label, date.day());
+    label.append(QLatin1Char('.'));
+    appendTwoDigits(label, date.month());
+    label.append(QLatin1Char('.'));
+    appendTwoDigits(label, date.year() % 100);
+    label.append(QLatin1Char(' '));
+    appendTwoDigits(label, hour);
+    label.append(fs.timeSeparator).append(QLatin1String("00"));
+    return label;
 }
 
 } // namespace kp
