@@ -1,6 +1,7 @@
 #include "bench/form1.h"
 #include "platform/application.h"
 #include "platform/numbers.h"
+#include "tests/common/failurerecorder.h"
 #include "tests/common/testsupport.h"
 
 #include <QApplication>
@@ -21,13 +22,6 @@ const QRgb kSilver = qRgb(0xC0, 0xC0, 0xC0);
 class BenchWindow : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        previousBox_ =
-            kp::setFailureBox([this](const QString&, const QString& message) { failures << message; });
-    }
-    void TearDown() override { kp::setFailureBox(previousBox_); }
-
     std::unique_ptr<TForm1> makeForm(const kp::FormatSettings& fs = englishFormat())
     {
         auto form = std::make_unique<TForm1>(fs);
@@ -56,7 +50,7 @@ protected:
     QStringList failures;
 
 private:
-    kp::FailureBox previousBox_;
+    kptest::FailureRecorder recorder_{failures};
 };
 
 TEST_F(BenchWindow, DemoCurvesAndMarkers)

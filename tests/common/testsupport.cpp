@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QFile>
 #include <QMouseEvent>
+#include <QTcpServer>
 #include <QWidget>
 
 namespace kptest {
@@ -49,6 +50,13 @@ kp::FormatSettings germanFormat()
     fs.dateSeparator = QLatin1Char('.');
     fs.shortDateFormat = QStringLiteral("dd.MM.yyyy");
     return fs;
+}
+
+quint16 closedLoopbackPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort(); // free again once the probe closes
 }
 
 void movePointer(QWidget* widget, QPoint pixel)

@@ -25,6 +25,9 @@ bool writeAll(const QString& path, const QByteArray& bytes);
 kp::FormatSettings englishFormat();
 kp::FormatSettings germanFormat();
 
+// A loopback port with nothing listening on it.
+quint16 closedLoopbackPort();
+
 // Puts the system pointer over a pixel of `widget` and delivers a mouse move there, then lets
 // the event loop run what the move asked for (a repaint).
 void movePointer(QWidget* widget, QPoint pixel);

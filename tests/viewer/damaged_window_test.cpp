@@ -2,7 +2,9 @@
 // damaged: the window shows the days it could read and the reader's failure text, or the report,
 // and comes back from the press; no damage stalls the day list or the failure box.
 #include "platform/application.h"
+#include "tests/common/failurerecorder.h"
 #include "tests/common/testsupport.h"
+#include "tests/viewer/viewertestsupport.h"
 #include "viewer/form1.h"
 
 #include <QApplication>
@@ -14,8 +16,6 @@
 
 namespace {
 
-// Longest wait for a press to end; ctest's own limit for the test is above it.
-constexpr int kLoadWaitMs = 60000;
 constexpr qsizetype kMegabyte = 1024 * 1024;
 constexpr int kMillion = 1000 * 1000;
 // Nothing the window shows from a damaged report is longer than these.
@@ -24,13 +24,6 @@ constexpr qsizetype kMaxFailureLength = 300;
 // The sample report's days and points.
 constexpr int kSampleDays = 29;
 constexpr int kSamplePoints = 8 * kSampleDays;
-
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 QByteArray sampleReport()
 {
@@ -84,41 +77,25 @@ std::vector<DamagedCopy> damagedCopies()
 class DamagedCopyWindow : public ::testing::TestWithParam<DamagedCopy>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(workDir_.isValid());
-        previousBox_ =
-            kp::setFailureBox([this](const QString&, const QString& message) { failures_ << message; });
-    }
-    void TearDown() override { kp::setFailureBox(previousBox_); }
+    void SetUp() override { ASSERT_TRUE(workDir_.isValid()); }
 
     QString localCopy() const { return workDir_.filePath(QStringLiteral("DGD.txt")); }
 
     std::unique_ptr<TForm1> makeForm()
     {
-        ViewerSettings settings;
-        settings.host = QStringLiteral("127.0.0.1");
-        settings.fetch.port = closedPort(); // the download fails at once
-        settings.localFile = localCopy();
-        settings.formatSettings = kptest::englishFormat();
-        auto form = std::make_unique<TForm1>(settings);
+        // No server: the download fails at once.
+        auto form = std::make_unique<TForm1>(kptest::viewerSettings(localCopy()));
         form->show();
         return form;
     }
 
-    void press(TForm1& form)
-    {
-        QSignalSpy finished(&form, &TForm1::loadFinished);
-        form.Button1->click();
-        ASSERT_TRUE(finished.wait(kLoadWaitMs));
-        QApplication::processEvents();
-    }
+    static void press(TForm1& form) { ASSERT_TRUE(kptest::pressAndWait(form)); }
 
     QStringList failures_;
 
 private:
+    kptest::FailureRecorder recorder_{failures_};
     QTemporaryDir workDir_;
-    kp::FailureBox previousBox_;
 };
 
 TEST_P(DamagedCopyWindow, ShowsWhatCouldBeReadAndTheReadersFailure)

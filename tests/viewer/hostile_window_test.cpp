@@ -2,8 +2,10 @@
 // (timers, the cursor readout), the press ends with the download's reason in the notice, and the
 // last good copy of the report is shown and left unchanged.
 #include "platform/application.h"
+#include "tests/common/failurerecorder.h"
 #include "tests/common/testsupport.h"
 #include "tests/ftp/hostileftpserver.h"
+#include "tests/viewer/viewertestsupport.h"
 #include "viewer/form1.h"
 
 #include <QApplication>
@@ -17,8 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Longest wait for a press to end.
-constexpr int kLoadWaitMs = 60000;
 // How often the window thread is probed while the download runs.
 constexpr int kProbeIntervalMs = 20;
 // The sample report's points.
@@ -55,21 +55,15 @@ const HostileWindowCase kCases[] = {
 class HostileServerWindow : public ::testing::TestWithParam<HostileWindowCase>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(workDir_.isValid());
-        previousBox_ =
-            kp::setFailureBox([this](const QString&, const QString& message) { failures_ << message; });
-    }
-    void TearDown() override { kp::setFailureBox(previousBox_); }
+    void SetUp() override { ASSERT_TRUE(workDir_.isValid()); }
 
     QString localCopy() const { return workDir_.filePath(QStringLiteral("DGD.txt")); }
 
     QStringList failures_;
 
 private:
+    kptest::FailureRecorder recorder_{failures_};
     QTemporaryDir workDir_;
-    kp::FailureBox previousBox_;
 };
 
 TEST_P(HostileServerWindow, StaysResponsiveAndKeepsTheLastGoodCopy)
@@ -83,12 +77,8 @@ TEST_P(HostileServerWindow, StaysResponsiveAndKeepsTheLastGoodCopy)
     kptest::HostileFtpServer server(script);
     ASSERT_NE(server.port(), 0);
 
-    ViewerSettings settings;
-    settings.host = QStringLiteral("127.0.0.1");
-    settings.fetch.port = server.port();
+    ViewerSettings settings = kptest::viewerSettings(localCopy(), server.port());
     settings.fetch.limits = c.limits;
-    settings.localFile = localCopy();
-    settings.formatSettings = kptest::englishFormat();
     TForm1 form(settings);
     form.show();
 
@@ -113,7 +103,7 @@ TEST_P(HostileServerWindow, StaysResponsiveAndKeepsTheLastGoodCopy)
     // A second press while the first runs starts nothing.
     form.Button1->click();
 
-    ASSERT_TRUE(finished.wait(kLoadWaitMs));
+    ASSERT_TRUE(finished.wait(kptest::kLoadWaitMs));
     QApplication::processEvents();
     server.finish();
 

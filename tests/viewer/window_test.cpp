@@ -1,6 +1,8 @@
 #include "platform/application.h"
+#include "tests/common/failurerecorder.h"
 #include "tests/common/pyftpserver.h"
 #include "tests/common/testsupport.h"
+#include "tests/viewer/viewertestsupport.h"
 #include "viewer/form1.h"
 
 #include <QApplication>
@@ -16,18 +18,8 @@
 
 namespace {
 
-constexpr int kLoadWaitMs = 60000;
-
 using kptest::englishFormat;
 using kptest::germanFormat;
-
-// A loopback port with nothing listening on it.
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 QStringList panelTexts(const kp::StatusBar& sb)
 {
@@ -40,38 +32,20 @@ QStringList panelTexts(const kp::StatusBar& sb)
 class ViewerWindow : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(workDir_.isValid());
-        previousBox_ =
-            kp::setFailureBox([this](const QString&, const QString& message) { failures << message; });
-    }
-    void TearDown() override { kp::setFailureBox(previousBox_); }
+    void SetUp() override { ASSERT_TRUE(workDir_.isValid()); }
 
     QString localCopy() const { return workDir_.filePath(QStringLiteral("DGD.txt")); }
 
     std::unique_ptr<TForm1> makeForm(quint16 port = 0, const kp::FormatSettings& fs = englishFormat())
     {
-        ViewerSettings settings;
-        settings.host = QStringLiteral("127.0.0.1");
-        settings.fetch.port = port == 0 ? closedPort() : port;
-        settings.localFile = localCopy();
-        settings.formatSettings = fs;
-        auto form = std::make_unique<TForm1>(settings);
+        auto form = std::make_unique<TForm1>(kptest::viewerSettings(localCopy(), port, fs));
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         QApplication::processEvents();
         return form;
     }
 
-    // Presses the load button and waits until the press has run to its end.
-    void press(TForm1& form)
-    {
-        QSignalSpy finished(&form, &TForm1::loadFinished);
-        form.Button1->click();
-        ASSERT_TRUE(finished.wait(kLoadWaitMs));
-        QApplication::processEvents();
-    }
+    static void press(TForm1& form) { ASSERT_TRUE(kptest::pressAndWait(form)); }
 
     static void movePointer(TForm1& form, QPoint pixel) { kptest::movePointer(form.ch, pixel); }
 
@@ -84,8 +58,8 @@ protected:
     QStringList failures;
 
 private:
+    kptest::FailureRecorder recorder_{failures};
     QTemporaryDir workDir_;
-    kp::FailureBox previousBox_;
 };
 
 TEST_F(ViewerWindow, LayoutAtTheDesignSizeAndAfterAResize)
@@ -153,7 +127,7 @@ TEST_F(ViewerWindow, PressLoadsFromAnFtpServerAndASecondPressReplaces)
     EXPECT_FALSE(form->Button1->isEnabled()); // while the download runs
     EXPECT_EQ(form->cursor().shape(), Qt::BusyCursor);
     QSignalSpy finished(form.get(), &TForm1::loadFinished);
-    ASSERT_TRUE(finished.wait(kLoadWaitMs));
+    ASSERT_TRUE(finished.wait(kptest::kLoadWaitMs));
     QApplication::processEvents();
 
     EXPECT_TRUE(form->Button1->isEnabled());

@@ -1,0 +1,39 @@
+// What the viewer window tests share: settings that point a window at a loopback server and a
+// local copy of their own, and a press of the load button that waits for its end.
+#pragma once
+
+#include "tests/common/testsupport.h"
+#include "viewer/form1.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+
+namespace kptest {
+
+// Longest wait for a press to end; ctest's own limit for a test is above it.
+constexpr int kLoadWaitMs = 60000;
+
+// A window's settings: the FTP server at 127.0.0.1:port (a port with nothing listening when 0,
+// so the download fails at once), the report copy at localFile, the given locale.
+inline ViewerSettings viewerSettings(const QString& localFile, quint16 port = 0,
+                                     const kp::FormatSettings& fs = englishFormat())
+{
+    ViewerSettings settings;
+    settings.host = QStringLiteral("127.0.0.1");
+    settings.fetch.port = port == 0 ? closedLoopbackPort() : port;
+    settings.localFile = localFile;
+    settings.formatSettings = fs;
+    return settings;
+}
+
+// Presses the load button and waits until the press has run to its end; false on time-out.
+inline bool pressAndWait(TForm1& form)
+{
+    QSignalSpy finished(&form, &TForm1::loadFinished);
+    form.Button1->click();
+    const bool ended = finished.wait(kLoadWaitMs);
+    QApplication::processEvents();
+    return ended;
+}
+
+} // namespace kptest
