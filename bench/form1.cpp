@@ -91,15 +91,15 @@ void TForm1::chMouseMove(Qt::KeyboardModifiers, int X, int Y)
             const QPointF hv = ch->cursorValues(*S);
             readout_.CursorXLabel = ch->bottomAxis().labelText(hv.x());
             readout_.CursorYLabel = ch->leftAxis().labelText(hv.y());
-            sb->setPanelText(kPanelX, QStringLiteral("X= ") + ch->bottomAxis().labelText(hv.x()));
-            sb->setPanelText(kPanelY, QStringLiteral("Y= ") + ch->leftAxis().labelText(hv.y()));
+            sb->setPanelText(kPanelX, QStringLiteral("X= ") + readout_.CursorXLabel);
+            sb->setPanelText(kPanelY, QStringLiteral("Y= ") + readout_.CursorYLabel);
             if (ch->hitTest(*S) != -1) {
                 readout_.HitSeriesTitle = S->name();
                 sb->setPanelText(kPanelTitle, QStringLiteral("Title: ") + readout_.HitSeriesTitle);
                 readout_.HitSeriesColor = kp::hitColorText(S->colorAt(0));
                 sb->setPanelText(kPanelColor, QStringLiteral("Color: ") + readout_.HitSeriesColor);
             }
-            const double xv = kp::readLabelValue(ch->bottomAxis().labelText(hv.x()), fs);
+            const double xv = kp::readLabelValue(readout_.CursorXLabel, fs);
             const double yv = ValueAtX(*S, xv);
             const kp::Axis& bottom = ch->bottomAxis();
             if (xv < bottom.maximum() && xv >= bottom.minimum() - kp::kMarkerRangeSlack) {

@@ -110,7 +110,7 @@ void TForm1::chMouseMove(Qt::KeyboardModifiers, int X, int Y)
                 readout_.HitSeriesColor = kp::hitColorText(S->colorAt(0));
                 sb->setPanelText(kPanelColor, QStringLiteral("Color: ") + readout_.HitSeriesColor);
             }
-            const double xv = kp::readLabelValue(ch->bottomAxis().labelText(hv.x()), fs);
+            const double xv = kp::readLabelValue(xLabel, fs);
             const double yv = ValueAtX(*S, xv);
             sb->setPanelText(kPanelX, QStringLiteral("X= ") + kp::formatFixed(xv, fs));
             sb->setPanelText(kPanelY, QStringLiteral("Y= ") + kp::formatFixed(yv, fs));
