@@ -39,8 +39,6 @@ kp::FormatSettings dotsAndColons()
     kp::FormatSettings fs;
     fs.decimalSeparator = QLatin1Char('.');
     fs.timeSeparator = QLatin1Char(':');
-    fs.dateSeparator = QLatin1Char('.');
-    fs.shortDateFormat = QStringLiteral("dd.MM.yyyy");
     return fs;
 }
 

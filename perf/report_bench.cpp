@@ -29,8 +29,6 @@ kp::FormatSettings dotsAndColons()
 {
     kp::FormatSettings fs;
     fs.timeSeparator = QLatin1Char(':');
-    fs.dateSeparator = QLatin1Char('.');
-    fs.shortDateFormat = QStringLiteral("dd.MM.yyyy");
     return fs;
 }
 

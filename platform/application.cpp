@@ -11,6 +11,9 @@
 namespace kp {
 namespace {
 
+// Shown for a throw of anything that is not an exception class of ours or of the standard library.
+constexpr char kUnknownFailure[] = "Unknown error";
+
 FailureBox& installedBox()
 {
     static FailureBox box;
@@ -65,6 +68,8 @@ void guarded(const std::function<void()>& body)
         showFailure(QStringLiteral("Out of memory"));
     } catch (const std::exception& e) {
         showFailure(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        showFailure(QString::fromLatin1(kUnknownFailure));
     }
 }
 

@@ -27,7 +27,9 @@ QString applicationTitle();
 // Shows a failure message in the failure box (or the installed replacement).
 void showFailure(const QString& message);
 
-// Runs `body`, handing any failure it throws to showFailure() instead of letting it escape.
+// Runs `body`, handing any failure it throws to showFailure() instead of letting it escape:
+// a Failure's message, "Out of memory", a standard exception's what(), or "Unknown error" for
+// anything else thrown.
 void guarded(const std::function<void()>& body);
 
 } // namespace kp

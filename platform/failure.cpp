@@ -16,23 +16,23 @@ InOutError fileError(int errnoValue, const QString& path)
     case ENOENT: {
         const QFileInfo info(path);
         if (QFileInfo(info.absolutePath()).isDir())
-            return InOutError(QStringLiteral("File not found"), errnoValue);
-        return InOutError(QStringLiteral("Invalid filename"), errnoValue);
+            return InOutError(QStringLiteral("File not found"));
+        return InOutError(QStringLiteral("Invalid filename"));
     }
     case ENOTDIR:
     case ENAMETOOLONG:
     case EINVAL:
-        return InOutError(QStringLiteral("Invalid filename"), errnoValue);
+        return InOutError(QStringLiteral("Invalid filename"));
     case EMFILE:
     case ENFILE:
-        return InOutError(QStringLiteral("Too many open files"), errnoValue);
+        return InOutError(QStringLiteral("Too many open files"));
     case EACCES:
     case EPERM:
     case EISDIR:
     case EROFS:
-        return InOutError(QStringLiteral("File access denied"), errnoValue);
+        return InOutError(QStringLiteral("File access denied"));
     default:
-        return InOutError(QStringLiteral("I/O error %1").arg(errnoValue), errnoValue);
+        return InOutError(QStringLiteral("I/O error %1").arg(errnoValue));
     }
 }
 

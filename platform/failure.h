@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <exception>
+#include <utility>
 
 namespace kp {
 
@@ -27,15 +28,11 @@ public:
     using Failure::Failure;
 };
 
-// A file that cannot be opened or read; carries the operating system's error number.
+// A file that cannot be opened or read.
 class InOutError : public Failure
 {
 public:
-    InOutError(QString message, int errorCode) : Failure(std::move(message)), errorCode_(errorCode) {}
-    int errorCode() const noexcept { return errorCode_; }
-
-private:
-    int errorCode_;
+    using Failure::Failure;
 };
 
 // An index outside a list: "List index out of bounds (%d)".

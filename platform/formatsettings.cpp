@@ -27,8 +27,6 @@ FormatSettings FormatSettings::fromLocale(const QLocale& locale)
     fs.decimalSeparator = decimal.isEmpty() ? QLatin1Char('.') : decimal.front();
     const QString group = locale.groupSeparator();
     fs.thousandSeparator = group.isEmpty() ? QChar() : group.front();
-    fs.shortDateFormat = locale.dateFormat(QLocale::ShortFormat);
-    fs.dateSeparator = firstSeparator(fs.shortDateFormat, QLatin1Char('/'));
     fs.timeSeparator = firstSeparator(locale.timeFormat(QLocale::ShortFormat), QLatin1Char(':'));
     return fs;
 }

@@ -13,8 +13,6 @@ struct FormatSettings
     QChar decimalSeparator = QLatin1Char('.');
     QChar thousandSeparator = QLatin1Char(','); // a null QChar when the locale groups nothing
     QChar timeSeparator = QLatin1Char(':');
-    QChar dateSeparator = QLatin1Char('/');
-    QString shortDateFormat = QStringLiteral("M/d/yyyy");
 
     static FormatSettings fromLocale(const QLocale& locale);
     static FormatSettings system() { return fromLocale(QLocale::system()); }

@@ -2,4 +2,4 @@
 add_library(kp_report STATIC
   ${CMAKE_CURRENT_LIST_DIR}/wordat.h ${CMAKE_CURRENT_LIST_DIR}/wordat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/report.h ${CMAKE_CURRENT_LIST_DIR}/report.cpp)
-target_link_libraries(kp_report PUBLIC kp_platform)
+target_link_libraries(kp_report PUBLIC kp_text)

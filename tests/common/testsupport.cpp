@@ -36,8 +36,6 @@ kp::FormatSettings englishFormat()
     fs.decimalSeparator = QLatin1Char('.');
     fs.thousandSeparator = QLatin1Char(',');
     fs.timeSeparator = QLatin1Char(':');
-    fs.dateSeparator = QLatin1Char('/');
-    fs.shortDateFormat = QStringLiteral("M/d/yyyy");
     return fs;
 }
 
@@ -47,8 +45,6 @@ kp::FormatSettings germanFormat()
     fs.decimalSeparator = QLatin1Char(',');
     fs.thousandSeparator = QLatin1Char('.');
     fs.timeSeparator = QLatin1Char(':');
-    fs.dateSeparator = QLatin1Char('.');
-    fs.shortDateFormat = QStringLiteral("dd.MM.yyyy");
     return fs;
 }
 

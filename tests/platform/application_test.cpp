@@ -3,6 +3,7 @@
 
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -28,9 +29,11 @@ TEST(FailureBox, GuardHandsEveryFailureToTheBox)
     });
     kp::guarded([] { throw kp::ConvertError(QStringLiteral("'x' is not a valid date")); });
     kp::guarded([] { throw std::runtime_error("boom"); });
+    kp::guarded([] { throw std::bad_alloc(); });
+    kp::guarded([] { throw 42; }); // not an exception class: still caught, with a general message
     kp::guarded([] {});
     kp::setFailureBox(previous);
-    EXPECT_EQ(shown, (QStringList{"'x' is not a valid date.", "boom."}));
+    EXPECT_EQ(shown, (QStringList{"'x' is not a valid date.", "boom.", "Out of memory.", "Unknown error."}));
     EXPECT_EQ(caption, QStringLiteral("platform_tests")); // the program file's name up to its first dot
 }
 

@@ -126,12 +126,10 @@ TEST(FormatSettings, ReadFromALocale)
     const FormatSettings de = FormatSettings::fromLocale(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(de.decimalSeparator, QLatin1Char(','));
     EXPECT_EQ(de.thousandSeparator, QLatin1Char('.'));
-    EXPECT_EQ(de.dateSeparator, QLatin1Char('.'));
     EXPECT_EQ(de.timeSeparator, QLatin1Char(':'));
     const FormatSettings us = FormatSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(us.decimalSeparator, QLatin1Char('.'));
     EXPECT_EQ(us.thousandSeparator, QLatin1Char(','));
-    EXPECT_EQ(us.dateSeparator, QLatin1Char('/'));
 }
 
 } // namespace

@@ -29,8 +29,6 @@ FormatSettings dotsAndColons()
     fs.decimalSeparator = QLatin1Char('.');
     fs.thousandSeparator = QLatin1Char(',');
     fs.timeSeparator = QLatin1Char(':');
-    fs.dateSeparator = QLatin1Char('.');
-    fs.shortDateFormat = QStringLiteral("dd.MM.yyyy");
     return fs;
 }
 
@@ -192,9 +190,7 @@ TEST(ReportScan, RefusedDatesEndTheScanKeepingEarlierDays)
 
 TEST(ReportScan, DatesAreBuiltFromTheThreeNumbersInAnyLocale)
 {
-    FormatSettings us = dotsAndColons();
-    us.dateSeparator = QLatin1Char('/');
-    us.shortDateFormat = QStringLiteral("M/d/yyyy");
+    const FormatSettings us = FormatSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     const ReportContent c = scan(kMarkerLine + "\n" + dataLine("2024 03 17", "1 1 1 1 1 1 1 1"), us);
     ASSERT_EQ(c.dayLines.size(), 1);
     EXPECT_EQ(c.points[0].label, QStringLiteral("17.03.24 00:00"));
