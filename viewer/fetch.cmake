@@ -9,7 +9,7 @@ foreach(setting KPVIEWER_FTP_HOST KPVIEWER_FTP_PASSWORD)
   string(REPLACE "\"" "\\\"" escaped "${escaped}")
   set(${setting}_LITERAL "\"${escaped}\"")
 endforeach()
-set(KP_FETCH_GENERATED ${CMAKE_BINARY_DIR}/generated)
+set(KP_FETCH_GENERATED ${PROJECT_BINARY_DIR}/generated)
 file(CONFIGURE OUTPUT ${KP_FETCH_GENERATED}/viewer/ftpsettings.h @ONLY CONTENT [=[
 // The FTP server the viewer downloads its report from: build settings (the CMake cache variables
 // KPVIEWER_FTP_HOST, KPVIEWER_FTP_PORT, KPVIEWER_FTP_PASSWORD). Generated; do not edit.
