@@ -10,10 +10,12 @@ seconds=${FUZZ_SECONDS:-60}
 # Longest a single input may take before it counts as a hang, and the memory bound.
 input_timeout=10
 rss_limit_mb=2048
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DKPVIEWER_BUILD_FUZZ=ON -DKPVIEWER_BUILD_TESTS=OFF -DKPVIEWER_BUILD_PERF=OFF
+  -DKPVIEWER_BUILD_FUZZ=ON -DKPVIEWER_BUILD_TESTS=OFF -DKPVIEWER_BUILD_PERF=OFF -DKPVIEWER_WERROR=$werror
 cmake --build "$build_dir" --parallel "$(nproc)" --target fuzz_report fuzz_wordat fuzz_ftp_reply
 
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1

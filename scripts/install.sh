@@ -1,17 +1,12 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build, test and run both programs.
-# Run as root. Installs only what is missing, so a second run is quick.
+# Installs what a fresh Debian 12 machine lacks to build, test and run both programs: the
+# packages listed in scripts/packages.txt. Run as root. Installs only what is missing, so a
+# second run is quick.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 
-packages=(
-  cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
-  qt6-charts-dev libqt6opengl6-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  python3-pyftpdlib
-  clang libclang-rt-14-dev
-  fonts-dejavu-core fonts-liberation2
-)
+# The list without comments and blank lines, one name per line.
+mapfile -t packages < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$here/packages.txt")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -7,9 +7,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 here=$(pwd)
 build_dir=${ASAN_BUILD_DIR:-build-asan}
+# Seconds each test may take here: the instrumented heavy cases (a million lines, a 40 MB report,
+# a report cut at every byte) need far more than the default on a loaded machine.
+test_timeout=600
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKPVIEWER_SANITIZE=ON -DKPVIEWER_BUILD_PERF=OFF -DKPVIEWER_BUILD_TESTS=ON
+  -DKPVIEWER_SANITIZE=ON -DKPVIEWER_BUILD_PERF=OFF -DKPVIEWER_BUILD_TESTS=ON \
+  -DKPVIEWER_TEST_TIMEOUT=$test_timeout -DKPVIEWER_WERROR=$werror
 cmake --build "$build_dir" --parallel "$(nproc)"
 
 # A report ends its process (halt_on_error; UBSan is built with -fno-sanitize-recover), which
@@ -23,7 +29,7 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export QT_QPA_PLATFORM=offscreen
 
 status=0
-ctest --test-dir "$build_dir" --output-on-failure --timeout 600 -j "$(nproc)" || status=$?
+ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" || status=$?
 
 if compgen -G "$logs/*" >/dev/null; then
   for report in "$logs"/*; do
