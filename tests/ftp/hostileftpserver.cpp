@@ -20,11 +20,12 @@ std::optional<EndlessReply> endlessGreeting(const HostileScript& script)
     case Fault::DrippingReplyLine:
         return EndlessReply{"220 ", [](qint64) { return QByteArray("x"); }, script.drip};
     case Fault::EndlessMultiLineReply:
-        return EndlessReply{"220-Welcome\r\n", [](qint64) { return QByteArray("220-and more\r\n").repeated(1000); },
-                            0ms};
+        return EndlessReply{"220-Welcome\r\n",
+                            [](qint64) { return QByteArray("220-and more\r\n").repeated(1000); }, 0ms};
     case Fault::DrippingMultiLineReply:
         return EndlessReply{"220-Welcome\r\n",
-                            [](qint64 i) { return "220-line " + QByteArray::number(i) + "\r\n"; }, script.drip};
+                            [](qint64 i) { return "220-line " + QByteArray::number(i) + "\r\n"; },
+                            script.drip};
     default:
         return std::nullopt;
     }
@@ -68,9 +69,7 @@ FtpServerOptions options(const HostileScript& script)
 
 } // namespace
 
-HostileFtpServer::HostileFtpServer(HostileScript script) : server_(options(script))
-{
-}
+HostileFtpServer::HostileFtpServer(HostileScript script) : server_(options(script)) {}
 
 HostileRecord HostileFtpServer::finish()
 {
@@ -78,7 +77,7 @@ HostileRecord HostileFtpServer::finish()
     if (records.isEmpty())
         return {};
     const FtpTestRecord& r = records.front();
-    return {r.commands,          r.streamed, r.clientClosedControl, r.clientClosedData, r.strangersClosedByClient,
+    return {r.commands,     r.streamed, r.clientClosedControl, r.clientClosedData, r.strangersClosedByClient,
             r.dataConnected};
 }
 

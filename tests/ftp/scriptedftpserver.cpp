@@ -38,9 +38,7 @@ FtpServerOptions options(const FtpScript& script, int sessions)
 
 } // namespace
 
-ScriptedFtpServer::ScriptedFtpServer(FtpScript script, int sessions) : server_(options(script, sessions))
-{
-}
+ScriptedFtpServer::ScriptedFtpServer(FtpScript script, int sessions) : server_(options(script, sessions)) {}
 
 QList<FtpSessionRecord> ScriptedFtpServer::finish()
 {

@@ -113,7 +113,8 @@ private:
 
     std::unique_ptr<QTcpSocket> connectStranger()
     {
-        std::unique_ptr<QTcpSocket> stranger = connectFrom(kStrangerAddress, *dataPort_, options_.connectWait);
+        std::unique_ptr<QTcpSocket> stranger =
+            connectFrom(kStrangerAddress, *dataPort_, options_.connectWait);
         if (stranger)
             send(*stranger, options_.strangerBytes);
         return stranger;
@@ -201,12 +202,12 @@ private:
 
 FtpTestServer::FtpTestServer(FtpServerOptions options) : options_(std::move(options))
 {
-    thread_ = std::make_unique<LoopbackServerThread>(
-        options_.sessions, options_.acceptWait, [this](QTcpSocket& control, int) {
-            FtpTestRecord record;
-            Session(options_, control, record).run();
-            records_.append(record);
-        });
+    thread_ = std::make_unique<LoopbackServerThread>(options_.sessions, options_.acceptWait,
+                                                     [this](QTcpSocket& control, int) {
+                                                         FtpTestRecord record;
+                                                         Session(options_, control, record).run();
+                                                         records_.append(record);
+                                                     });
 }
 
 FtpTestServer::~FtpTestServer()

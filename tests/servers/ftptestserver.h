@@ -74,14 +74,14 @@ struct FtpServerOptions
     std::chrono::milliseconds dataDelay{0}; // wait before opening the data connection
     int strangers = 0;
     StrangerTiming strangerTiming = StrangerTiming::OneByOneBeforeData;
-    bool strangersOnly = false; // no real data connection after the strangers
+    bool strangersOnly = false;                      // no real data connection after the strangers
     QByteArray strangerBytes = "STRANGER BYTES\r\n"; // what each stranger offers
 
     QByteArray payload;       // the remote file
     bool halfPayload = false; // only the first half of it is sent
     DataEnd dataEnd = DataEnd::Close;
 
-    int sessions = 1; // control connections served one after another
+    int sessions = 1;                            // control connections served one after another
     std::chrono::milliseconds acceptWait{5000};  // for each control connection
     std::chrono::milliseconds idleWait{5000};    // for the client's next move
     std::chrono::milliseconds connectWait{2000}; // for a data connection to the client

@@ -13,23 +13,23 @@ LoopbackServerThread::LoopbackServerThread(int connections, std::chrono::millise
 {
     std::promise<quint16> listening;
     std::future<quint16> port = listening.get_future();
-    thread_ = std::thread([connections, acceptWait, serve = std::move(serve),
-                           listening = std::move(listening)]() mutable {
-        QTcpServer server;
-        server.setProxy(QNetworkProxy::NoProxy);
-        if (!server.listen(QHostAddress::LocalHost, 0)) {
-            listening.set_value(0);
-            return;
-        }
-        listening.set_value(server.serverPort());
-        for (int i = 0; i < connections; ++i) {
-            if (!server.waitForNewConnection(int(acceptWait.count())))
+    thread_ = std::thread(
+        [connections, acceptWait, serve = std::move(serve), listening = std::move(listening)]() mutable {
+            QTcpServer server;
+            server.setProxy(QNetworkProxy::NoProxy);
+            if (!server.listen(QHostAddress::LocalHost, 0)) {
+                listening.set_value(0);
                 return;
-            std::unique_ptr<QTcpSocket> connection(server.nextPendingConnection());
-            connection->setParent(nullptr);
-            serve(*connection, i);
-        }
-    });
+            }
+            listening.set_value(server.serverPort());
+            for (int i = 0; i < connections; ++i) {
+                if (!server.waitForNewConnection(int(acceptWait.count())))
+                    return;
+                std::unique_ptr<QTcpSocket> connection(server.nextPendingConnection());
+                connection->setParent(nullptr);
+                serve(*connection, i);
+            }
+        });
     port_ = port.get();
 }
 

@@ -30,7 +30,8 @@ PythonHelper::PythonHelper()
     process_.setStandardErrorFile(logPath());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const QString path = environment.value(QStringLiteral("PYTHONPATH"));
-    environment.insert(QStringLiteral("PYTHONPATH"), path.isEmpty() ? kServersDir : kServersDir + QLatin1Char(':') + path);
+    environment.insert(QStringLiteral("PYTHONPATH"),
+                       path.isEmpty() ? kServersDir : kServersDir + QLatin1Char(':') + path);
     environment.insert(QStringLiteral("PYTHONUNBUFFERED"), QStringLiteral("1"));
     process_.setProcessEnvironment(environment);
     const pid_t parent = ::getpid();
@@ -68,7 +69,8 @@ bool PythonHelper::start(const QString& script, const QStringList& arguments, st
     bool number = false;
     const uint port = line.toUInt(&number);
     if (!number || port == 0 || port > 65535)
-        return fail(QStringLiteral("the helper's first line is not a port: \"%1\"").arg(QString::fromLatin1(line)));
+        return fail(
+            QStringLiteral("the helper's first line is not a port: \"%1\"").arg(QString::fromLatin1(line)));
     port_ = quint16(port);
     return true;
 }
@@ -84,7 +86,8 @@ void PythonHelper::stop()
 QString PythonHelper::log() const
 {
     QFile file(logPath());
-    const QString written = file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+    const QString written =
+        file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
     return failure_.isEmpty() ? written : failure_ + QLatin1Char('\n') + written;
 }
 

@@ -52,7 +52,8 @@ public:
     // Runs `script` with `arguments` and waits (at most `limit`) for its port line. False when
     // the script ended, printed something else or stayed silent; it is not left running then,
     // and log() says what happened.
-    bool start(const QString& script, const QStringList& arguments = {}, std::chrono::milliseconds limit = kStartLimit);
+    bool start(const QString& script, const QStringList& arguments = {},
+               std::chrono::milliseconds limit = kStartLimit);
     // Kills the helper and waits for it; nothing happens when none runs.
     void stop();
 

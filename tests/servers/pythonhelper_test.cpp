@@ -65,7 +65,8 @@ std::optional<QByteArray> firstLineFrom(quint16 port)
     if (!socket.waitForConnected(kWaitMs))
         return std::nullopt;
     const QDeadlineTimer deadline(kWaitMs);
-    while (!socket.canReadLine() && socket.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired())
+    while (!socket.canReadLine() && socket.state() == QAbstractSocket::ConnectedState &&
+           !deadline.hasExpired())
         socket.waitForReadyRead(kPollMs);
     return socket.readLine().trimmed();
 }
@@ -123,8 +124,8 @@ struct FailedStart
     const char* name;
     QByteArray script;
     std::chrono::milliseconds limit;
-    QString reason;    // how log() begins
-    QString logged{};  // what the script's own error output must contain, if anything
+    QString reason;   // how log() begins
+    QString logged{}; // what the script's own error output must contain, if anything
 };
 
 void PrintTo(const FailedStart& c, std::ostream* out)
@@ -136,11 +137,12 @@ const FailedStart kFailedStarts[] = {
     {"EndsWithoutAPort", "import sys\nsys.exit(3)\n", kptest::PythonHelper::kStartLimit,
      QStringLiteral("the helper ended (exit code 3) without reporting its port")},
     {"DoesNotCompile", "def (:\n", kptest::PythonHelper::kStartLimit,
-     QStringLiteral("the helper ended (exit code 1) without reporting its port"), QStringLiteral("SyntaxError")},
+     QStringLiteral("the helper ended (exit code 1) without reporting its port"),
+     QStringLiteral("SyntaxError")},
     {"FirstLineIsNotAPort", "import time\nprint('ready', flush=True)\ntime.sleep(60)\n",
      kptest::PythonHelper::kStartLimit, QStringLiteral("the helper's first line is not a port: \"ready\"")},
-    {"PortOutOfRange", "import time\nprint(70000, flush=True)\ntime.sleep(60)\n", kptest::PythonHelper::kStartLimit,
-     QStringLiteral("the helper's first line is not a port: \"70000\"")},
+    {"PortOutOfRange", "import time\nprint(70000, flush=True)\ntime.sleep(60)\n",
+     kptest::PythonHelper::kStartLimit, QStringLiteral("the helper's first line is not a port: \"70000\"")},
     {"SilentPastTheLimit", "import time\ntime.sleep(60)\n", 300ms,
      QStringLiteral("the helper reported no port within 300 ms")},
 };
@@ -172,7 +174,9 @@ TEST(PythonHelper, HelperEndsWhenItsStandardInputCloses)
     Scripts scripts;
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PYTHONPATH"), QFileInfo(kptest::helperScriptPath(QStringLiteral("loopbackhelper.py"))).absolutePath());
+    environment.insert(
+        QStringLiteral("PYTHONPATH"),
+        QFileInfo(kptest::helperScriptPath(QStringLiteral("loopbackhelper.py"))).absolutePath());
     process.setProcessEnvironment(environment);
     process.start(kptest::kPython3, {scripts.write(QStringLiteral("greeter.py"), kGreeter)});
     ASSERT_TRUE(process.waitForStarted(kWaitMs));
