@@ -1,8 +1,10 @@
 // A real FTP server for integration tests: Debian's pyftpdlib on 127.0.0.1, serving a scratch
-// directory read-only to anonymous users, on a port chosen when it starts.
+// directory read-only to anonymous users, on a port the system picks when it starts (see
+// tests/servers/pythonhelper.h: the server reports its own port and dies with the test).
 #pragma once
 
-#include <QProcess>
+#include "tests/servers/pythonhelper.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -11,8 +13,8 @@ namespace kptest {
 class PyFtpServer
 {
 public:
-    PyFtpServer();
-    ~PyFtpServer();
+    PyFtpServer() = default;
+    ~PyFtpServer() = default;
 
     // The directory served as the anonymous user's home.
     QString root() const { return dir_.path(); }
@@ -22,14 +24,13 @@ public:
     // Starts the server and waits (bounded) until it accepts connections.
     bool start();
     void stop();
-    quint16 port() const { return port_; }
+    quint16 port() const { return helper_.port(); }
     // What the server printed, for failure messages.
     QString log();
 
 private:
     QTemporaryDir dir_;
-    QProcess process_;
-    quint16 port_ = 0;
+    PythonHelper helper_;
 };
 
 } // namespace kptest

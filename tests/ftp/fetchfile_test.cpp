@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <arpa/inet.h>
 #include <functional>
@@ -312,19 +311,12 @@ TEST(FetchFile, TwoCallsAreTwoCompleteExchanges)
     }
 }
 
-// A loopback port that nothing listens on.
-quint16 closedPort()
-{
-    QTcpServer probe;
-    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    return probe.serverPort();
-}
-
 TEST(FetchFile, UnreachableServerLeavesTheLocalFileAsItWas)
 {
     for (const InitialFile& initial : {kNoFile, InitialFile(kEarlierCopy)}) {
         LocalDirectory local(initial);
-        const quint16 port = closedPort();
+        const quint16 port = kptest::closedLoopbackPort();
+        ASSERT_NE(port, 0);
         const kp::FetchResult result = FetchFile(QStringLiteral("127.0.0.1"), kRemoteDir, kRemoteName,
                                                  local.path(), kp::FetchSettings{port, "@", kTestLimits});
         EXPECT_FALSE(result.ok);

@@ -4,14 +4,14 @@
 // reply, the control connection closed in the middle of the transfer, the data stopping in the
 // middle, or data connections from 127.0.0.2 before the real one. It runs on its own thread and
 // every wait and every endless stream is bounded, so a client that misbehaves fails a test
-// instead of hanging it.
+// instead of hanging it. It runs on the shared test FTP server (tests/servers/ftptestserver.h).
 #pragma once
+
+#include "tests/servers/ftptestserver.h"
 
 #include <QByteArray>
 #include <QList>
 #include <chrono>
-#include <future>
-#include <thread>
 
 namespace kptest {
 
@@ -59,22 +59,16 @@ class HostileFtpServer
 {
 public:
     explicit HostileFtpServer(HostileScript script);
-    ~HostileFtpServer();
     HostileFtpServer(const HostileFtpServer&) = delete;
     HostileFtpServer& operator=(const HostileFtpServer&) = delete;
 
-    quint16 port() const { return port_; }
+    quint16 port() const { return server_.port(); }
 
     // Waits (bounded) for the session to end and returns what the server saw.
     HostileRecord finish();
 
 private:
-    void run(std::promise<quint16> listening);
-
-    HostileScript script_;
-    quint16 port_ = 0;
-    HostileRecord record_;
-    std::thread thread_;
+    FtpTestServer server_;
 };
 
 } // namespace kptest

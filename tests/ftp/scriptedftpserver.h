@@ -4,28 +4,20 @@
 // It can open the data connection after "PORT" or after the "RETR" reply, late, never, first
 // from 127.0.0.2 (a stranger the client must close), and can stall the transfer.
 // Every wait is bounded, so a client that misbehaves makes a test fail, not hang.
+// It runs on the shared test FTP server (tests/servers/ftptestserver.h), which also defines
+// kNoReply, kCloseControl and DataOpen used in scripts.
 #pragma once
+
+#include "tests/servers/ftptestserver.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QMap>
-#include <future>
-#include <thread>
 
 namespace kptest {
 
-// Special replies: the server stays silent, or closes the control connection.
-inline const QByteArray kNoReply = "<no reply>";
-inline const QByteArray kCloseControl = "<close>";
-
 // Bytes a stranger sends on its data connection; they must never reach the file.
 inline const QByteArray kStrangerBytes = "NOT FROM THE SERVER\r\n";
-
-enum class DataOpen {
-    AfterPortReply, // as soon as "PORT" is accepted, before "RETR" (as pyftpdlib does)
-    AfterRetrReply, // after the preliminary reply to "RETR"
-    Never,
-};
 
 enum class Stranger {
     None,
@@ -65,23 +57,16 @@ class ScriptedFtpServer
 public:
     // Serves `sessions` control connections in turn, each with the same script.
     explicit ScriptedFtpServer(FtpScript script, int sessions = 1);
-    ~ScriptedFtpServer();
     ScriptedFtpServer(const ScriptedFtpServer&) = delete;
     ScriptedFtpServer& operator=(const ScriptedFtpServer&) = delete;
 
-    quint16 port() const { return port_; }
+    quint16 port() const { return server_.port(); }
 
     // Waits for the server to end its sessions (bounded) and returns what each one received.
     QList<FtpSessionRecord> finish();
 
 private:
-    void run(std::promise<quint16> listening);
-
-    FtpScript script_;
-    int sessions_;
-    quint16 port_ = 0;
-    QList<FtpSessionRecord> records_;
-    std::thread thread_;
+    FtpTestServer server_;
 };
 
 } // namespace kptest
