@@ -3,6 +3,8 @@
 #include "platform/application.h"
 #include "platform/numbers.h"
 #include "platform/windowplacement.h"
+#include "readout/overlay.h"
+#include "readout/readoutstep.h"
 #include "ui_form1.h"
 
 #include <cmath>
@@ -17,8 +19,7 @@ constexpr int kPanelTitle = 2;
 constexpr int kPanelColor = 3;
 const QList<int> kPanelWidths = {70, 70, 100, 100, 50};
 
-constexpr int kFollowedSeries = 3; // series 0, 1 and 2; the markers are series 3
-constexpr int kMarkerSeries = 3;
+constexpr int kFollowedSeries = 3; // series 0, 1 and 2; the markers are Series4
 
 // The demo curves: X = 0 to 300, angles in degrees, amplitude 4.
 constexpr int kDemoLast = 300;
@@ -35,7 +36,7 @@ double radians(double degrees)
 } // namespace
 
 TForm1::TForm1(const kp::FormatSettings& formatSettings, QWidget* parent)
-    : QWidget(parent), ui_(new Ui::TForm1), formatSettings_(formatSettings)
+    : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()), formatSettings_(formatSettings)
 {
     ui_->setupUi(this);
     ch = ui_->ch;
@@ -50,10 +51,7 @@ TForm1::TForm1(const kp::FormatSettings& formatSettings, QWidget* parent)
     kp::guarded([this] { FormCreate(); });
 }
 
-TForm1::~TForm1()
-{
-    delete ui_;
-}
+TForm1::~TForm1() = default;
 
 void TForm1::showEvent(QShowEvent* event)
 {
@@ -82,30 +80,17 @@ void TForm1::FormCreate()
 void TForm1::chMouseMove(Qt::KeyboardModifiers, int X, int Y)
 {
     kp::guarded([&] {
-        const kp::FormatSettings& fs = formatSettings_;
         readout_.MouseX = X;
         readout_.MouseY = Y;
         ch->repaintNow();
         for (int i = 0; i < kFollowedSeries; ++i) {
-            kp::Series* S = ch->series(i);
-            const QPointF hv = ch->cursorValues(*S);
-            readout_.CursorXLabel = ch->bottomAxis().labelText(hv.x());
-            readout_.CursorYLabel = ch->leftAxis().labelText(hv.y());
+            const kp::ReadoutStep step = kp::readoutStep(*ch, i, *Series4, readout_, formatSettings_);
             sb->setPanelText(kPanelX, QStringLiteral("X= ") + readout_.CursorXLabel);
             sb->setPanelText(kPanelY, QStringLiteral("Y= ") + readout_.CursorYLabel);
-            if (ch->hitTest(*S) != -1) {
-                readout_.HitSeriesTitle = S->name();
+            if (step.onCurve) {
+                readout_.HitSeriesTitle = step.series->name();
                 sb->setPanelText(kPanelTitle, QStringLiteral("Title: ") + readout_.HitSeriesTitle);
-                readout_.HitSeriesColor = kp::hitColorText(S->colorAt(0));
                 sb->setPanelText(kPanelColor, QStringLiteral("Color: ") + readout_.HitSeriesColor);
-            }
-            const double xv = kp::readLabelValue(readout_.CursorXLabel, fs);
-            const double yv = ValueAtX(*S, xv);
-            const kp::Axis& bottom = ch->bottomAxis();
-            if (xv < bottom.maximum() && xv >= bottom.minimum() - kp::kMarkerRangeSlack) {
-                kp::Series* markers = ch->series(kMarkerSeries);
-                markers->setX(i, xv);
-                markers->setY(i, yv);
             }
         }
     });

@@ -7,9 +7,10 @@
 #include "chart/pointseries.h"
 #include "platform/formatsettings.h"
 #include "platform/statusbar.h"
-#include "viewer/readout.h"
+#include "readout/readoutstate.h"
 
 #include <QWidget>
+#include <memory>
 
 namespace Ui {
 class TForm1;
@@ -48,7 +49,7 @@ private:
     // The chart's static settings and series, as the form description holds them.
     void loadChartDescription();
 
-    Ui::TForm1* ui_;
+    std::unique_ptr<Ui::TForm1> ui_;
     kp::FormatSettings formatSettings_;
     kp::ReadoutState readout_;
     bool centred_ = false;

@@ -12,6 +12,7 @@
 #include "chart/pointseries.h"
 #include "chart/seriessearch.h"
 #include "perf/benchmarkmain.h"
+#include "readout/readoutchart.h"
 
 #include <QChart>
 #include <QCoreApplication>
@@ -56,19 +57,8 @@ double curveValue(int curve, std::int64_t i, std::int64_t n, std::mt19937_64& ra
 
 void applyProgramLook(kp::Chart& chart)
 {
-    QFont labels(QStringLiteral("Arial"));
-    labels.setPixelSize(11);
-    chart.setBackgroundColor(clBlack);
-    chart.setView3D(false);
-    chart.setBackWallClear(true);
+    kp::applyReadoutChartLook(chart);
     chart.setTitle({QStringLiteral("Chart benchmark"), QStringLiteral("Three curves")});
-    for (kp::Axis* axis : {&chart.bottomAxis(), &chart.leftAxis()}) {
-        axis->setAxisColor(clSilver);
-        axis->setAxisWidth(1);
-        axis->setLabelsFont(labels, clWhite);
-    }
-    chart.leftAxis().setLabelsAngle(90);
-    chart.leftAxis().setTickLength(0);
 }
 
 struct ChartFixture

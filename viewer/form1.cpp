@@ -3,6 +3,9 @@
 #include "platform/application.h"
 #include "platform/numbers.h"
 #include "platform/windowplacement.h"
+#include "readout/overlay.h"
+#include "readout/readoutstep.h"
+#include "readout/readouttext.h"
 #include "ui_form1.h"
 
 #include <QDateTime>
@@ -35,7 +38,7 @@ constexpr double kCriticalLevel = 4;
 } // namespace
 
 TForm1::TForm1(const ViewerSettings& settings, QWidget* parent)
-    : QWidget(parent), ui_(new Ui::TForm1), settings_(settings)
+    : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()), settings_(settings)
 {
     ui_->setupUi(this);
     ch = ui_->ch;
@@ -54,10 +57,7 @@ TForm1::TForm1(const ViewerSettings& settings, QWidget* parent)
     kp::guarded([this] { FormCreate(); });
 }
 
-TForm1::~TForm1()
-{
-    delete ui_;
-}
+TForm1::~TForm1() = default;
 
 QString TForm1::notice() const
 {
@@ -99,26 +99,14 @@ void TForm1::chMouseMove(Qt::KeyboardModifiers, int X, int Y)
         readout_.MouseY = Y;
         ch->repaintNow();
         for (int i = 0; i < kFollowedSeries; ++i) {
-            kp::Series* S = ch->series(i);
-            const QPointF hv = ch->cursorValues(*S);
-            const QString xLabel = ch->bottomAxis().labelText(hv.x());
-            readout_.CursorXLabel = xLabel;
-            readout_.CursorYLabel = ch->leftAxis().labelText(hv.y());
-            if (ch->hitTest(*S) != -1) {
-                readout_.HitSeriesTitle = S->title();
+            const kp::ReadoutStep step = kp::readoutStep(*ch, i, *Series4, readout_, fs);
+            if (step.onCurve) {
+                readout_.HitSeriesTitle = step.series->title();
                 sb->setPanelText(kPanelTitle, QStringLiteral("Title: ") + readout_.HitSeriesTitle);
-                readout_.HitSeriesColor = kp::hitColorText(S->colorAt(0));
                 sb->setPanelText(kPanelColor, QStringLiteral("Color: ") + readout_.HitSeriesColor);
             }
-            const double xv = kp::readLabelValue(xLabel, fs);
-            const double yv = ValueAtX(*S, xv);
-            sb->setPanelText(kPanelX, QStringLiteral("X= ") + kp::formatFixed(xv, fs));
-            sb->setPanelText(kPanelY, QStringLiteral("Y= ") + kp::formatFixed(yv, fs));
-            const kp::Axis& bottom = ch->bottomAxis();
-            if (xv < bottom.maximum() && xv >= bottom.minimum() - kp::kMarkerRangeSlack) {
-                Series4->setX(i, xv);
-                Series4->setY(i, yv);
-            }
+            sb->setPanelText(kPanelX, QStringLiteral("X= ") + kp::formatFixed(step.x, fs));
+            sb->setPanelText(kPanelY, QStringLiteral("Y= ") + kp::readoutValueText(step.y, fs));
         }
     });
 }

@@ -8,8 +8,8 @@
 #include "platform/formatsettings.h"
 #include "platform/panel.h"
 #include "platform/statusbar.h"
+#include "readout/readoutstate.h"
 #include "viewer/fetchfile.h"
-#include "viewer/readout.h"
 #include "viewer/report.h"
 
 #include <QPlainTextEdit>
@@ -17,6 +17,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 namespace Ui {
 class TForm1;
@@ -79,7 +80,7 @@ private:
     void showReport(const kp::ReportContent& content);
     void setNotice(const QString& text);
 
-    Ui::TForm1* ui_;
+    std::unique_ptr<Ui::TForm1> ui_;
     ViewerSettings settings_;
     kp::ReadoutState readout_;
     bool downloading_ = false;

@@ -1,7 +1,7 @@
 // The chart of the kpviewer window as its form description holds it: the chart's look, the
 // axes, and the four series in their order (the readout addresses them by index).
+#include "readout/readoutchart.h"
 #include "viewer/form1.h"
-#include "viewer/readoutchart.h"
 
 namespace {
 const QStringList kTitle = {QStringLiteral("График геомагнитной активности за последние 30 дней"),
@@ -11,7 +11,8 @@ const QStringList kTitle = {QStringLiteral("График геомагнитно�
 void TForm1::loadChartDescription()
 {
     ch->setFormatSettings(settings_.formatSettings);
-    kp::applyReadoutChartSettings(*ch, kTitle);
+    kp::applyReadoutChartLook(*ch);
+    ch->setTitle(kTitle);
     ch->bottomAxis().setExactDateTime(true);
 
     Series1 = kp::addNamedSeries<kp::LineSeries>(*ch, "Series1", clLime);

@@ -1,9 +1,4 @@
-# The kpviewer window and program. kp_readout holds what the bench builds in too.
-add_library(kp_readout STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/readout.h ${CMAKE_CURRENT_LIST_DIR}/readout.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/readoutchart.h ${CMAKE_CURRENT_LIST_DIR}/readoutchart.cpp)
-target_link_libraries(kp_readout PUBLIC kp_chart kp_platform)
-
+# The kpviewer window and program; the cursor readout it shares with the bench is kp_readout.
 add_library(kp_viewer_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/form1.h ${CMAKE_CURRENT_LIST_DIR}/form1.cpp
   ${CMAKE_CURRENT_LIST_DIR}/form1chart.cpp ${CMAKE_CURRENT_LIST_DIR}/form1.ui)

@@ -5,29 +5,10 @@
 
 namespace kptest {
 
-void applyProgramLook(kp::Chart& chart)
-{
-    const QFont labels = kp::makeFont(QStringLiteral("Arial"), 8);
-    chart.setBackgroundColor(clBlack);
-    chart.setView3D(false);
-    chart.setBackWallClear(true);
-    chart.bottomAxis().setAxisColor(clSilver);
-    chart.bottomAxis().setAxisWidth(1);
-    chart.bottomAxis().setLabelsFont(labels, clWhite);
-    chart.leftAxis().setAxisColor(clSilver);
-    chart.leftAxis().setAxisWidth(1);
-    chart.leftAxis().setLabelsAngle(90);
-    chart.leftAxis().setLabelsFont(labels, clWhite);
-    chart.leftAxis().setTickLength(0);
-    chart.leftAxis().setTicksWidth(2);
-    chart.leftAxis().setTicksInnerWidth(2);
-    chart.leftAxis().setTitleFont(labels, clWhite);
-}
-
 SampleChart::SampleChart()
 {
     chart.resize(kChartWidth, kChartHeight);
-    applyProgramLook(chart);
+    kp::applyReadoutChartLook(chart);
     chart.setTitle({QStringLiteral("Geomagnetic activity"), QStringLiteral("Planetary K-indices")});
     curve = chart.addSeries(std::make_unique<kp::LineSeries>());
     normal = chart.addSeries(std::make_unique<kp::LineSeries>());

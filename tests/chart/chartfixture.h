@@ -1,10 +1,11 @@
-// A chart set up like the programs' charts (black, silver axes, white labels, a two-line title,
-// three line series and a point series of three markers), shared by the widget tests.
+// A chart set up like the programs' charts (their common look, a two-line title, three line
+// series and a point series of three markers), shared by the widget tests.
 #pragma once
 
 #include "chart/chart.h"
 #include "chart/lineseries.h"
 #include "chart/pointseries.h"
+#include "readout/readoutchart.h"
 
 #include <QImage>
 
@@ -23,9 +24,6 @@ struct SampleChart
 
     SampleChart();
 };
-
-// Applies the look both programs give their charts.
-void applyProgramLook(kp::Chart& chart);
 
 // The colour of a pixel as a TColor-free RGB triple, for comparisons.
 QRgb pixelAt(const QImage& image, int x, int y);

@@ -73,7 +73,7 @@ struct OneCurve
     explicit OneCurve(const std::vector<double>& y)
     {
         chart.resize(kptest::kChartWidth, kptest::kChartHeight);
-        kptest::applyProgramLook(chart);
+        kp::applyReadoutChartLook(chart);
         chart.bottomAxis().setGridVisible(false);
         chart.leftAxis().setGridVisible(false);
         line = chart.addSeries(std::make_unique<kp::LineSeries>());

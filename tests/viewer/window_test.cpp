@@ -1,4 +1,5 @@
 #include "platform/application.h"
+#include "readout/readouttext.h"
 #include "tests/common/failurerecorder.h"
 #include "tests/common/pyftpserver.h"
 #include "tests/common/testsupport.h"

@@ -1,26 +1,6 @@
-#include "viewer/readout.h"
-
-#include "chart/seriessearch.h"
-#include "platform/numbers.h"
+#include "readout/overlay.h"
 
 namespace kp {
-
-QString hitColorText(TColor color)
-{
-    return colorToString(color).mid(2);
-}
-
-double readLabelValue(const QString& label, const FormatSettings& fs)
-{
-    if (fs.thousandSeparator.isNull() || fs.thousandSeparator == fs.decimalSeparator ||
-        !label.contains(fs.thousandSeparator))
-        return strToFloat(label, fs);
-    QString plain = label;
-    plain.remove(fs.thousandSeparator);
-    if (const auto value = tryStrToFloat(plain, fs))
-        return *value;
-    return strToFloat(label, fs); // fails with the label as shown
-}
 
 bool beginOverlay(Canvas& canvas, const ReadoutState& state)
 {
@@ -49,10 +29,3 @@ void drawOverlayTexts(Canvas& canvas, const ReadoutState& state)
 }
 
 } // namespace kp
-
-double ValueAtX(const kp::Series& series, double x)
-{
-    // By binary search on X-ordered points, by the scan in index order where set-X broke the order.
-    const int i = kp::firstAtOrAfter(series, x);
-    return i < 0 ? 0 : series.y(i);
-}

@@ -1,4 +1,4 @@
-#include "viewer/readoutchart.h"
+#include "readout/readoutchart.h"
 
 #include <QFont>
 
@@ -18,12 +18,11 @@ QFont labelFont()
 
 } // namespace
 
-void applyReadoutChartSettings(Chart& chart, const QStringList& title)
+void applyReadoutChartLook(Chart& chart)
 {
     chart.setBackgroundColor(clBlack);
     chart.setView3D(false);
     chart.setBackWallClear(true);
-    chart.setTitle(title);
     for (Axis* axis : {&chart.bottomAxis(), &chart.leftAxis()}) {
         axis->setAxisColor(clSilver);
         axis->setAxisWidth(1);

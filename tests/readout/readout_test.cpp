@@ -1,8 +1,12 @@
 #include "chart/lineseries.h"
 #include "platform/failure.h"
-#include "viewer/readout.h"
+#include "readout/readouttext.h"
+#include "readout/valueatx.h"
+#include "tests/common/testsupport.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -21,6 +25,18 @@ TEST(ValueAtX, StepLookupToTheRight)
         EXPECT_EQ(ValueAtX(series, c.x), c.y) << c.x;
     kp::LineSeries empty;
     EXPECT_EQ(ValueAtX(empty, 0), 0);
+}
+
+TEST(ValueAtX, AGapGivesNaNItsNeighboursTheirValues)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    kp::LineSeries series;
+    for (const double y : {1.0, nan, nan, 4.0})
+        series.addValue(y);
+    EXPECT_EQ(ValueAtX(series, 0), 1);
+    EXPECT_TRUE(std::isnan(ValueAtX(series, 0.5))); // the first point at or after is the gap
+    EXPECT_TRUE(std::isnan(ValueAtX(series, 2)));
+    EXPECT_EQ(ValueAtX(series, 2.5), 4);
 }
 
 TEST(ValueAtX, FirstMatchInIndexOrderEvenWhenOrderIsBroken)
@@ -89,6 +105,24 @@ TEST(ReadLabelValue, GroupSeparatorsAreIgnoredOtherTextFails)
     } catch (const kp::ConvertError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("'07.03.24 00:00' is not a valid floating point value"));
     }
+}
+
+TEST(ReadoutValueText, FixedFormOrNoDataNeverNan)
+{
+    struct Case
+    {
+        double value;
+        kp::FormatSettings fs;
+        const char* text;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {4, kptest::englishFormat(), "4.00"},       {4, kptest::germanFormat(), "4,00"},
+        {-0.666, kptest::englishFormat(), "-0.67"}, {1234.5, kptest::englishFormat(), "1234.50"},
+        {nan, kptest::englishFormat(), "no data"},  {-nan, kptest::germanFormat(), "no data"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kp::readoutValueText(c.value, c.fs), QLatin1String(c.text)) << c.text;
 }
 
 TEST(HitColorText, DropsTheFirstTwoCharacters)

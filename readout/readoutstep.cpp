@@ -1,0 +1,32 @@
+#include "readout/readoutstep.h"
+
+#include "readout/readouttext.h"
+#include "readout/valueatx.h"
+
+namespace kp {
+
+ReadoutStep readoutStep(Chart& chart, int seriesIndex, Series& markers, ReadoutState& state,
+                        const FormatSettings& fs)
+{
+    ReadoutStep step;
+    step.series = chart.series(seriesIndex);
+    Series& curve = *step.series;
+    const QPointF values = chart.cursorValues(curve);
+    state.CursorXLabel = chart.bottomAxis().labelText(values.x());
+    state.CursorYLabel = chart.leftAxis().labelText(values.y());
+    if (chart.hitTest(curve) != -1) {
+        step.onCurve = true;
+        state.HitSeriesColor = hitColorText(curve.colorAt(0));
+    }
+    step.x = readLabelValue(state.CursorXLabel, fs);
+    step.y = ValueAtX(curve, step.x);
+    const Axis& bottom = chart.bottomAxis();
+    if (step.x < bottom.maximum() && step.x >= bottom.minimum() - kMarkerRangeSlack) {
+        markers.setX(seriesIndex, step.x);
+        markers.setY(seriesIndex, step.y);
+        step.markerMoved = true;
+    }
+    return step;
+}
+
+} // namespace kp
