@@ -1,11 +1,13 @@
 // Fuzz target: any bytes as a report. The scan must neither crash nor hang, may fail only with
 // the reader's own "'%s' is not a valid date", and what it yields must be consistent: eight
-// points per day line, X counting on from firstX, labels in the "dd.mm.yy hh:nn" form, finite Y,
-// and day lines and failure texts of a size that can be shown.
+// points per day line, X counting on from firstX, labels in the "dd.mm.yy hh:nn" form naming the
+// point's UTC moment, Y either a K value within 0 to 9 or a gap (NaN), and day lines and failure
+// texts of a size that can be shown.
 #include "platform/failure.h"
 #include "viewer/report.h"
 
 #include <QByteArrayView>
+#include <QDateTime>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +21,9 @@ constexpr int kCurrentYear = 2026;
 constexpr int kFirstX = 5;
 constexpr int kValuesPerDay = 8;
 constexpr qsizetype kLabelLength = 14; // "dd.mm.yy hh:nn"
+constexpr int kHoursPerValue = 3;
+constexpr double kLowestK = 0;
+constexpr double kHighestK = 9;
 // What the reader hands on for display stays readable, whatever the words' lengths.
 constexpr qsizetype kMaxDayLineLength = 1000;
 constexpr qsizetype kMaxFailureLength = 300;
@@ -49,8 +54,19 @@ void checkContent(const kp::ReportContent& content)
     for (size_t i = 0; i < content.points.size(); ++i) {
         const kp::KIndexPoint& point = content.points[i];
         check(point.x == double(kFirstX) + double(i), "X does not count on from firstX");
-        check(std::isfinite(point.y), "a K-index value is not finite");
+        check(std::isnan(point.y) || (point.y >= kLowestK && point.y <= kHighestK),
+              "a K-index value is neither a gap nor on the K scale");
+        check(!std::signbit(point.y), "a K-index value or gap carries a minus sign");
         check(point.label.size() == kLabelLength, "a label is not \"dd.mm.yy hh:nn\"");
+        check(point.moment.isValid() && point.moment.timeSpec() == Qt::UTC, "a moment is not a UTC time");
+        check(point.moment.time().hour() == int(i % kValuesPerDay) * kHoursPerValue &&
+                  point.moment.time().minute() == 0 && point.moment.time().second() == 0,
+              "a moment is not its value's three-hour mark");
+        check(point.label == point.moment.toString(QStringLiteral("dd.MM.yy hh:mm")),
+              "a label does not name its moment");
+        if (i % kValuesPerDay != 0) {
+            check(point.moment.date() == content.points[i - 1].moment.date(), "a day's moments span two days");
+        }
         check(point.color == clLime, "a point is not lime");
     }
     for (const QString& line : content.dayLines) {

@@ -1,5 +1,6 @@
 // The report scan's cost as the report grows, healthy and damaged, to show that it stays linear
-// in the size: days of data (1,000 to 1,000,000 lines), one line of a growing number of words
+// in the size: days of data (1,000 to 1,000,000 lines), the same with station outages and
+// missing planetary values written into each other ("2-1-1"), one line of a growing number of words
 // (1 to 64 MB), one unbroken word of a growing length, and comment lines before the marker.
 // Google Benchmark fits each family to O(N) and prints the fit after it.
 #include "platform/failure.h"
@@ -24,6 +25,10 @@ const QByteArray kMarkerLine =
 const QByteArray kDayLine =
     "2026 11 15    27  2 1 3 5 0 0 6 4     5  1 5 0 3 0 1 6 6    16   0.00  0.67  3.00  6.67  0.00  5.67  "
     "4.00  4.67\r\n";
+
+const QByteArray kOutageDayLine =
+    "2026 11 20    -1  3 0-1-1-1-1-1-1    -1 -1-1-1-1-1-1-1-1    17   1.33  4.67  6.67  4.00  2.00 -1.00 "
+    "-1.00 -1.00\r\n";
 
 kp::FormatSettings dotsAndColons()
 {
@@ -51,6 +56,14 @@ void scanRepeatedly(benchmark::State& state, const QByteArray& report)
 void BM_Days(benchmark::State& state)
 {
     const QByteArray report = kMarkerLine + kDayLine.repeated(state.range(0));
+    scanRepeatedly(state, report);
+    state.SetComplexityN(state.range(0));
+}
+
+// N days after the marker line, each with outages and gaps.
+void BM_OutageDays(benchmark::State& state)
+{
+    const QByteArray report = kMarkerLine + kOutageDayLine.repeated(state.range(0));
     scanRepeatedly(state, report);
     state.SetComplexityN(state.range(0));
 }
@@ -83,6 +96,11 @@ void BM_CommentLines(benchmark::State& state)
 }
 
 BENCHMARK(BM_Days)
+    ->RangeMultiplier(kGrowth)
+    ->Range(kFewestLines, kMostLines)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_OutageDays)
     ->RangeMultiplier(kGrowth)
     ->Range(kFewestLines, kMostLines)
     ->Unit(benchmark::kMillisecond)

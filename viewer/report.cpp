@@ -4,8 +4,10 @@
 #include "platform/numbers.h"
 #include "viewer/wordat.h"
 
+#include <QTime>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,13 +15,18 @@ namespace kp {
 namespace {
 
 constexpr QByteArrayView kMarker = "#  Date";
-constexpr QByteArrayView kMissingValue = "-1";
-constexpr int kYearWord = 1;
-constexpr int kMonthWord = 2;
-constexpr int kDayWord = 3;
-constexpr int kFirstValueWord = 23;
+// A line starting with one of these is the report's comment or header notation, not data.
+constexpr char kCommentStart = '#';
+constexpr char kHeaderStart = ':';
+constexpr char kBlankByte = ' ';
+constexpr int kYearField = 1;
+constexpr int kMonthField = 2;
+constexpr int kDayField = 3;
+constexpr int kFirstKField = 23; // the planetary K values are fields 23 to 30
 constexpr int kValuesPerDay = 8;
 constexpr int kHoursPerValue = 3;
+constexpr double kLowestK = 0;
+constexpr double kHighestK = 9;
 constexpr int kTwoDigitYearWindow = 50; // a short year lies in [currentYear - 50, currentYear + 50)
 constexpr qsizetype kReadChunk = 1 << 16;
 // Longest word shown in a day line or a failure text. Report words are a few characters; a longer
@@ -50,9 +57,43 @@ int smallNumber(QStringView text)
     return value;
 }
 
-QStringView wordAt(const std::vector<QStringView>& words, int n)
+constexpr double kGap = std::numeric_limits<double>::quiet_NaN();
+
+// An open file descriptor, closed when it goes out of scope.
+class FileDescriptor
 {
-    return n >= 1 && n <= int(words.size()) ? words[n - 1] : QStringView();
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+QStringView fieldAt(const std::vector<QStringView>& fields, int n)
+{
+    return n >= 1 && n <= int(fields.size()) ? fields[n - 1] : QStringView();
+}
+
+// Whether a line after the marker holds a day: not one that holds nothing (empty or blanks only),
+// nor a comment or header line.
+bool isDataLine(QByteArrayView line)
+{
+    if (line.isEmpty() || line.front() == kCommentStart || line.front() == kHeaderStart)
+        return false;
+    for (const char c : line) {
+        if (c != kBlankByte)
+            return true;
+    }
+    return false;
 }
 
 // A word as a day line or a failure text shows it.
@@ -87,10 +128,10 @@ QString dateText(QStringView year, QStringView month, QStringView day)
 // Adds one data line's eight points and its day-list line; throws on a refused date.
 void scanDataLine(QStringView line, const FormatSettings& fs, ReportContent& out, int currentYear)
 {
-    const std::vector<QStringView> words = splitWords(line);
-    const QStringView year = wordAt(words, kYearWord);
-    const QStringView month = wordAt(words, kMonthWord);
-    const QStringView day = wordAt(words, kDayWord);
+    const std::vector<QStringView> fields = splitFields(line);
+    const QStringView year = fieldAt(fields, kYearField);
+    const QStringView month = fieldAt(fields, kMonthField);
+    const QStringView day = fieldAt(fields, kDayField);
     const std::optional<QDate> date = reportDate(year, month, day, currentYear);
     if (!date) {
         throw ConvertError(QStringLiteral("'%1' is not a valid date").arg(dateText(year, month, day)));
@@ -98,14 +139,16 @@ void scanDataLine(QStringView line, const FormatSettings& fs, ReportContent& out
 
     QString dayLine = dateText(year, month, day) + QStringLiteral(" - ");
     for (int i = 0; i < kValuesPerDay; ++i) {
-        const QStringView word = wordAt(words, kFirstValueWord + i);
+        const QStringView field = fieldAt(fields, kFirstKField + i);
+        const int hour = i * kHoursPerValue;
         KIndexPoint point;
         point.x = double(out.firstX) + double(out.points.size());
-        point.y = kIndexValue(word);
-        point.label = kIndexLabel(*date, i * kHoursPerValue, fs);
+        point.y = kIndexValue(field);
+        point.label = kIndexLabel(*date, hour, fs);
+        point.moment = QDateTime(*date, QTime(hour, 0), Qt::UTC);
         point.color = clLime;
         out.points.push_back(std::move(point));
-        appendShown(dayLine, word).append(QLatin1Char(' '));
+        appendShown(dayLine, field).append(QLatin1Char(' '));
     }
     out.dayLines.append(dayLine);
 }
@@ -115,34 +158,29 @@ void scanDataLine(QStringView line, const FormatSettings& fs, ReportContent& out
 QByteArray readReportFile(const QString& fileName)
 {
     const QByteArray path = fileName.toLocal8Bit();
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const FileDescriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
         throw fileError(errno, fileName);
     struct stat info
     {
     };
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
+    if (::fstat(fd.get(), &info) == 0 && S_ISDIR(info.st_mode))
         throw fileError(EISDIR, fileName);
-    }
     QByteArray bytes;
     if (info.st_size > 0)
         bytes.reserve(qsizetype(info.st_size));
     char buffer[kReadChunk];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n == 0)
             break;
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            const int error = errno;
-            ::close(fd);
-            throw fileError(error, fileName);
+            throw fileError(errno, fileName);
         }
         bytes.append(buffer, qsizetype(n));
     }
-    ::close(fd);
     return bytes;
 }
 
@@ -162,10 +200,9 @@ void scanReport(QByteArrayView bytes, const FormatSettings& fs, ReportContent& o
         const QByteArrayView line = bytes.sliced(start, end - start);
         start = next;
 
-        const bool missingValues = line.contains(kMissingValue);
-        if (reading && !missingValues)
+        if (reading && isDataLine(line))
             scanDataLine(QString::fromLatin1(line), fs, out, currentYear);
-        if (line.contains(kMarker))
+        else if (line.contains(kMarker))
             reading = true;
     } while (start < bytes.size());
 }
@@ -197,25 +234,31 @@ std::optional<QDate> reportDate(QStringView year, QStringView month, QStringView
     return date;
 }
 
-double kIndexValue(QStringView word)
+double kIndexValue(QStringView field)
 {
-    if (const auto whole = tryReadInt32(word))
-        return *whole;
-    // A plain decimal number with a "." : optional sign, digits around one point.
-    qsizetype i = 0;
-    if (i < word.size() && (word[i] == QLatin1Char('+') || word[i] == QLatin1Char('-')))
-        ++i;
-    const qsizetype point = word.indexOf(QLatin1Char('.'), i);
-    if (point < 0)
-        return 0;
-    const QStringView integer = word.mid(i, point - i);
-    const QStringView fraction = word.mid(point + 1);
-    if ((integer.isEmpty() && fraction.isEmpty()) || (!integer.isEmpty() && !allDigits(integer)) ||
-        (!fraction.isEmpty() && !allDigits(fraction)))
-        return 0;
-    bool ok = false;
-    const double value = word.toString().toDouble(&ok);
-    return ok ? value : 0;
+    double value = kGap;
+    if (const auto whole = tryReadInt32(field)) {
+        value = *whole;
+    } else {
+        // A plain decimal number with a "." : optional sign, digits around one point.
+        qsizetype i = 0;
+        if (i < field.size() && (field[i] == QLatin1Char('+') || field[i] == QLatin1Char('-')))
+            ++i;
+        const qsizetype point = field.indexOf(QLatin1Char('.'), i);
+        if (point < 0)
+            return kGap;
+        const QStringView integer = field.mid(i, point - i);
+        const QStringView fraction = field.mid(point + 1);
+        if ((integer.isEmpty() && fraction.isEmpty()) || (!integer.isEmpty() && !allDigits(integer)) ||
+            (!fraction.isEmpty() && !allDigits(fraction)))
+            return kGap;
+        bool ok = false;
+        value = field.toString().toDouble(&ok);
+        if (!ok)
+            return kGap;
+    }
+    // Outside the scale, or NaN, is a gap; adding 0 turns a "-0" into 0.
+    return value >= kLowestK && value <= kHighestK ? value + 0.0 : kGap;
 }
 
 QString kIndexLabel(const QDate& date, int hour, const FormatSettings& fs)

@@ -1,9 +1,14 @@
 // Reading the daily geomagnetic data report (DGD.txt): the planetary K-index of every three-hour
 // interval of each day, as chart points, and one day-list line per day.
 //
-// The scan: a marker line (containing "#  Date") switches reading on for the lines after it;
-// while reading is on, every line is a data line, except lines with missing values (containing
-// "-1"), which are skipped without switching reading off, so the days after them still count.
+// The scan: a marker line (containing "#  Date") switches reading on for the lines after it.
+// After it every line is a data line (one day), whatever missing values ("-1") it holds, except
+// lines that hold nothing (empty or blanks only) and the report's own comment and header lines
+// (starting with "#" or ":"), which are passed over. A data line's fields (splitFields) are, in
+// both of the report's layouts, 30: year, month, day, two stations' A and 8 K, the planetary A,
+// and the eight planetary K values as fields 23 to 30. A planetary value that is missing from the
+// line, negative (the report's "-1" or "-1.00"), off the K scale or not a number is a gap: its
+// point keeps its X and label and has Y = NaN, so today's day shows up to its last known value.
 #pragma once
 
 #include "platform/colors.h"
@@ -12,6 +17,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -24,6 +30,7 @@ struct KIndexPoint
     double x = 0;
     double y = 0;
     QString label; // the moment, "dd.mm.yy hh:nn" with the locale's time separator
+    QDateTime moment; // the value's moment, UTC
     TColor color = clLime;
 };
 
@@ -51,9 +58,10 @@ void readReport(const QString& fileName, const FormatSettings& fs, ReportContent
 // calendar date, whatever the locale. nullopt when they do not.
 std::optional<QDate> reportDate(QStringView year, QStringView month, QStringView day, int currentYear);
 
-// A K-index value word: a 32-bit whole number, else a plain decimal number written with "."
-// (the report's notation, whatever the locale), else 0.
-double kIndexValue(QStringView word);
+// A planetary K value field: a 32-bit whole number or a plain decimal number written with "."
+// (the report's notation, whatever the locale) within the K scale 0 to 9. Anything else (empty,
+// negative as the report marks a missing value, above 9, not a number) is a gap: quiet NaN.
+double kIndexValue(QStringView field);
 
 // A point's label: the moment written as "dd.mm.yy hh:nn", ":" being the locale's time separator.
 QString kIndexLabel(const QDate& date, int hour, const FormatSettings& fs);

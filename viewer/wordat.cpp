@@ -2,7 +2,13 @@
 
 namespace {
 constexpr QChar kBlank = QLatin1Char(' ');
+constexpr QChar kMinus = QLatin1Char('-');
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
+} // namespace
 
 QString WordAt(int n, const QString& line)
 {
@@ -59,6 +65,22 @@ std::vector<QStringView> splitWords(QStringView line)
             ++i;
     }
     return words;
+}
+
+std::vector<QStringView> splitFields(QStringView line)
+{
+    std::vector<QStringView> fields;
+    for (const QStringView word : splitWords(line)) {
+        qsizetype start = 0;
+        for (qsizetype i = 1; i < word.size(); ++i) {
+            if (word[i] == kMinus && isDigit(word[i - 1])) {
+                fields.push_back(word.sliced(start, i - start));
+                start = i;
+            }
+        }
+        fields.push_back(word.sliced(start));
+    }
+    return fields;
 }
 
 } // namespace kp

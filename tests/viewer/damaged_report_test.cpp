@@ -4,12 +4,14 @@
 // "'%s' is not a valid date", or the report; never any other failure, never a crash; and what it
 // hands on for display (day lines, failure texts) stays of a readable size.
 #include "platform/failure.h"
+#include "tests/common/reportlines.h"
 #include "tests/common/testsupport.h"
 #include "viewer/report.h"
 
 #include <QList>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using kp::ReportContent;
@@ -32,21 +34,12 @@ constexpr qsizetype kMaxDayLineLength = 1000;
 // Nor a failure text.
 constexpr qsizetype kMaxFailureLength = 300;
 
-const QByteArray kMarkerLine = "#  Date        A     K-indices        A     K-indices        A     K-indices";
-
-// A data line in the report's layout: year month day, 19 unread words, then the values.
-QByteArray dataLine(const QByteArray& date, const QByteArray& values)
-{
-    return date + "    27  2 1 3 5 0 0 6 4     5  1 5 0 3 0 1 6 6    16   " + values;
-}
-
-kp::FormatSettings dotsAndColons()
-{
-    kp::FormatSettings fs;
-    fs.decimalSeparator = QLatin1Char('.');
-    fs.timeSeparator = QLatin1Char(':');
-    return fs;
-}
+using kptest::dataLine;
+using kptest::kGap;
+using kptest::kMarkerLine;
+using kptest::reportOf;
+using kptest::sameValues;
+using kptest::ys;
 
 // What a scan gave: the content, and the failure text when it failed (empty when it did not).
 // Any failure other than the reader's ConvertError escapes and fails the test.
@@ -60,19 +53,11 @@ Outcome scan(QByteArrayView bytes)
 {
     Outcome outcome;
     try {
-        kp::scanReport(bytes, dotsAndColons(), outcome.content, kThisYear);
+        kp::scanReport(bytes, kptest::englishFormat(), outcome.content, kThisYear);
     } catch (const kp::ConvertError& e) {
         outcome.failure = e.message();
     }
     return outcome;
-}
-
-std::vector<double> ys(const ReportContent& c)
-{
-    std::vector<double> v;
-    for (const auto& p : c.points)
-        v.push_back(p.y);
-    return v;
 }
 
 bool isDateFailure(const QString& text)
@@ -87,7 +72,9 @@ void expectConsistent(const Outcome& o)
 {
     EXPECT_EQ(o.content.points.size(), size_t(8 * o.content.dayLines.size()));
     for (size_t i = 0; i < o.content.points.size(); ++i) {
-        ASSERT_EQ(o.content.points[i].x, double(i));
+        const kp::KIndexPoint& point = o.content.points[i];
+        ASSERT_EQ(point.x, double(i));
+        ASSERT_TRUE(std::isnan(point.y) || (point.y >= 0 && point.y <= 9)) << point.y;
     }
     for (const QString& line : o.content.dayLines) {
         EXPECT_LE(line.size(), kMaxDayLineLength);
@@ -103,15 +90,13 @@ QByteArray sampleReport()
     return kptest::readAll(kptest::fixturePath(QStringLiteral("DGD.txt")));
 }
 
-// Where each line of a report starts and where its text ends (line end excluded); whether it
-// follows the marker line and whether it holds a missing value. Whole, a line is a day when it
-// follows the marker and has no missing value; cut short, it may have lost its missing value.
+// Where each line of a report starts and where its text ends (line end excluded), and whether it
+// follows the marker line. In the sample report every line after the marker is a day.
 struct LineSpan
 {
     qsizetype start;
     qsizetype textEnd;
     bool afterMarker;
-    bool missingValue;
 };
 
 QList<LineSpan> lineSpans(const QByteArray& report)
@@ -125,7 +110,7 @@ QList<LineSpan> lineSpans(const QByteArray& report)
             end = report.size();
         const qsizetype textEnd = end > start && report[end - 1] == '\r' ? end - 1 : end;
         const QByteArray text = report.mid(start, textEnd - start);
-        spans.append({start, textEnd, afterMarker, text.contains("-1")});
+        spans.append({start, textEnd, afterMarker});
         afterMarker = afterMarker || text.contains("#  Date");
         start = next;
     }
@@ -138,7 +123,7 @@ class CutReport : public ::testing::TestWithParam<bool>
 
 // A download or a copy cut short at any byte: the days whose lines are complete come out exactly
 // as from the whole report; the day cut in two is read as far as it goes, or refused, or (cut
-// inside its date) read as another day; nothing else fails.
+// inside its date) read as another day, its lost values gaps; nothing else fails.
 TEST_P(CutReport, AtEveryByteGivesTheCompleteDaysBeforeTheCut)
 {
     QByteArray report = sampleReport();
@@ -146,7 +131,7 @@ TEST_P(CutReport, AtEveryByteGivesTheCompleteDaysBeforeTheCut)
         report.replace("\r\n", "\n");
     const Outcome whole = scan(report);
     ASSERT_TRUE(whole.failure.isEmpty());
-    ASSERT_EQ(whole.content.dayLines.size(), 29);
+    ASSERT_EQ(whole.content.dayLines.size(), 30);
     const QList<LineSpan> spans = lineSpans(report);
 
     for (qsizetype cut = 0; cut <= report.size(); ++cut) {
@@ -157,7 +142,7 @@ TEST_P(CutReport, AtEveryByteGivesTheCompleteDaysBeforeTheCut)
             if (!span.afterMarker)
                 continue;
             if (cut >= span.textEnd)
-                complete += span.missingValue ? 0 : 1;
+                ++complete;
             else if (cut > span.start)
                 dayCutInTwo = true;
         }
@@ -168,7 +153,9 @@ TEST_P(CutReport, AtEveryByteGivesTheCompleteDaysBeforeTheCut)
         EXPECT_EQ(o.content.dayLines.first(complete), whole.content.dayLines.first(complete));
         EXPECT_TRUE(std::equal(
             o.content.points.begin(), o.content.points.begin() + 8 * complete, whole.content.points.begin(),
-            [](const auto& a, const auto& b) { return a.y == b.y && a.label == b.label; }));
+            [](const auto& a, const auto& b) {
+                return (a.y == b.y || (std::isnan(a.y) && std::isnan(b.y))) && a.label == b.label;
+            }));
         if (dayCutInTwo) {
             EXPECT_LE(days, complete + 1);
             EXPECT_TRUE(o.failure.isEmpty() || days == complete);
@@ -200,11 +187,6 @@ const QByteArray kDay1 = dataLine("2026 03 01", "1 2 3 4 5 6 7 8");
 const QByteArray kDay2 = dataLine("2026 03 02", "8 7 6 5 4 3 2 1");
 const QByteArray kHeader = ":Product: Daily Geomagnetic Data          DGD.txt";
 
-QByteArray report(const QList<QByteArray>& lines, const QByteArray& end = "\r\n")
-{
-    return lines.join(end) + end;
-}
-
 // Bytes from a literal that holds NULs.
 template <qsizetype N> QByteArray bytes(const char (&literal)[N])
 {
@@ -225,80 +207,80 @@ std::vector<DamageCase> damageCases()
     const QByteArray megabyteWord(kMegabyte, 'x');
     return {
         // Carriage returns without line feeds.
-        {"OnlyCarriageReturnsMakeOneLineThatIsTheMarker", report({kHeader, kMarkerLine, kDay1, kDay2}, "\r"),
+        {"OnlyCarriageReturnsMakeOneLineThatIsTheMarker", reportOf({kHeader, kMarkerLine, kDay1, kDay2}, "\r"),
          0, nullptr},
-        {"CarriageReturnInsideAValueReadsThatValueAsZero",
-         report({kMarkerLine, dataLine("2026 03 01", "1 2\r3 4 5 6 7 8 9")}),
+        {"CarriageReturnInsideAValueMakesItAGap",
+         reportOf({kMarkerLine, dataLine("2026 03 01", "1 2\r3 4 5 6 7 8 9")}),
          1,
          nullptr,
-         {1, 0, 4, 5, 6, 7, 8, 9}},
+         {1, kGap, 4, 5, 6, 7, 8, 9}},
         {"CarriageReturnAfterTheDayRefusesTheDate",
-         report({kMarkerLine, kDay1, dataLine("2026 03 02\r", "1 1 1 1 1 1 1 1")}), 1,
+         reportOf({kMarkerLine, kDay1, dataLine("2026 03 02\r", "1 1 1 1 1 1 1 1")}), 1,
          "'02\r.03.2026' is not a valid date"},
         {"CarriageReturnsDoubledBeforeTheLineFeeds",
-         report({kMarkerLine, kDay1, kDay2}, "\r\r\n"),
+         reportOf({kMarkerLine, kDay1, kDay2}, "\r\r\n"),
          2,
          nullptr,
-         {8, 7, 6, 5, 4, 3, 2, 0}},
+         {8, 7, 6, 5, 4, 3, 2, kGap}},
 
         // NUL bytes.
         {"NulsOnly", QByteArray(4096, '\0'), 0, nullptr},
         {"NulInsideAValue",
-         report({kMarkerLine, dataLine("2026 03 01", bytes("1 2 3 4 5 6 7 8\0"))}),
+         reportOf({kMarkerLine, dataLine("2026 03 01", bytes("1 2 3 4 5 6 7 8\0"))}),
          1,
          nullptr,
-         {1, 2, 3, 4, 5, 6, 7, 0}},
+         {1, 2, 3, 4, 5, 6, 7, kGap}},
         {"NulsWhereTheLastLineFeedShouldBe",
-         report({kMarkerLine, kDay1}, "\r\n").chopped(2) + QByteArray(2, '\0'),
+         reportOf({kMarkerLine, kDay1}, "\r\n").chopped(2) + QByteArray(2, '\0'),
          1,
          nullptr,
-         {1, 2, 3, 4, 5, 6, 7, 0}},
+         {1, 2, 3, 4, 5, 6, 7, kGap}},
         {"ZeroFilledEndOfTheLastDay",
-         report({kMarkerLine, kDay1}) + dataLine("2026 03 02", "8 7 6") + QByteArray(100000, '\0'),
+         reportOf({kMarkerLine, kDay1}) + dataLine("2026 03 02", "8 7 6") + QByteArray(100000, '\0'),
          2,
          nullptr,
-         {8, 7, 0, 0, 0, 0, 0, 0}},
-        {"ZeroFilledEndAfterTheDays", report({kMarkerLine, kDay1, kDay2}) + QByteArray(kMegabyte, '\0'), 2,
+         {8, 7, kGap, kGap, kGap, kGap, kGap, kGap}},
+        {"ZeroFilledEndAfterTheDays", reportOf({kMarkerLine, kDay1, kDay2}) + QByteArray(kMegabyte, '\0'), 2,
          "*"},
 
         // Bytes outside ASCII: single-byte texts, whatever they would mean in UTF-8.
-        {"ByteOrderMarkBeforeTheHeader", "\xEF\xBB\xBF" + report({kHeader, kMarkerLine, kDay1, kDay2}), 2,
+        {"ByteOrderMarkBeforeTheHeader", "\xEF\xBB\xBF" + reportOf({kHeader, kMarkerLine, kDay1, kDay2}), 2,
          nullptr},
         {"NonAsciiInUnreadWords",
-         report({kMarkerLine, "2026 03 01 \xC3\xA9t\xE9 \xFF\xFE \x80" + QByteArray(" x").repeated(16) +
+         reportOf({kMarkerLine, "2026 03 01 \xC3\xA9t\xE9 \xFF\xFE \x80" + QByteArray(" x").repeated(16) +
                                   " 1 2 3 4 5 6 7 8"}),
          1,
          nullptr,
          {1, 2, 3, 4, 5, 6, 7, 8}},
         {"NonAsciiValue",
-         report({kMarkerLine, dataLine("2026 03 01", "\xB3 2 3 4 5 6 7 8")}),
+         reportOf({kMarkerLine, dataLine("2026 03 01", "\xB3 2 3 4 5 6 7 8")}),
          1,
          nullptr,
-         {0, 2, 3, 4, 5, 6, 7, 8}},
-        {"NonAsciiDigitInTheDate", report({kMarkerLine, dataLine("2026 03 0\xB9", "1 1 1 1 1 1 1 1")}), 0,
+         {kGap, 2, 3, 4, 5, 6, 7, 8}},
+        {"NonAsciiDigitInTheDate", reportOf({kMarkerLine, dataLine("2026 03 0\xB9", "1 1 1 1 1 1 1 1")}), 0,
          "'0\xB9.03.2026' is not a valid date"},
 
         // Lines of a megabyte.
-        {"MegabyteLineBeforeTheMarker", report({kHeader, megabyteWord, kMarkerLine, kDay1, kDay2}), 2,
+        {"MegabyteLineBeforeTheMarker", reportOf({kHeader, megabyteWord, kMarkerLine, kDay1, kDay2}), 2,
          nullptr},
         {"MegabyteOfWordsAfterTheValues",
-         report({kMarkerLine, kDay1 + " " + manyWords(kMegabyte), kDay2}),
+         reportOf({kMarkerLine, kDay1 + " " + manyWords(kMegabyte), kDay2}),
          2,
          nullptr,
          {8, 7, 6, 5, 4, 3, 2, 1}},
-        {"MegabyteOfBlanksWhileReading", report({kMarkerLine, kDay1, QByteArray(kMegabyte, ' '), kDay2}), 1,
-         "'..' is not a valid date"},
+        {"MegabyteOfBlanksWhileReadingHoldsNoDay",
+         reportOf({kMarkerLine, kDay1, QByteArray(kMegabyte, ' '), kDay2}), 2, nullptr},
         {"MegabyteValueWord",
-         report({kMarkerLine, dataLine("2026 03 01", "1 2 " + megabyteWord + " 4 5 6 7 8")}),
+         reportOf({kMarkerLine, dataLine("2026 03 01", "1 2 " + megabyteWord + " 4 5 6 7 8")}),
          1,
          nullptr,
-         {1, 2, 0, 4, 5, 6, 7, 8}},
+         {1, 2, kGap, 4, 5, 6, 7, 8}},
         {"MegabyteNumberIsNoNumber",
-         report({kMarkerLine, dataLine("2026 03 01", "1 2 " + QByteArray(kMegabyte, '9') + ".5 4 5 6 7 8")}),
+         reportOf({kMarkerLine, dataLine("2026 03 01", "1 2 " + QByteArray(kMegabyte, '9') + ".5 4 5 6 7 8")}),
          1,
          nullptr,
-         {1, 2, 0, 4, 5, 6, 7, 8}},
-        {"MegabyteDateWord", report({kMarkerLine, kDay1, megabyteWord}), 1, "*"},
+         {1, 2, kGap, 4, 5, 6, 7, 8}},
+        {"MegabyteDateWord", reportOf({kMarkerLine, kDay1, megabyteWord}), 1, "*"},
     };
 }
 
@@ -321,7 +303,7 @@ TEST_P(DamagedReport, YieldsWhatItCouldAndTheReadersOwnFailure)
     }
     if (!c.lastDay.empty() && o.content.points.size() >= 8) {
         const std::vector<double> all = ys(o.content);
-        EXPECT_EQ(std::vector<double>(all.end() - 8, all.end()), c.lastDay);
+        EXPECT_TRUE(sameValues(std::vector<double>(all.end() - 8, all.end()), c.lastDay));
     }
 }
 
@@ -333,19 +315,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedReport, ::testing::ValuesIn(damageCases()
 TEST(DamagedReport, HugeWordsAreShownShortened)
 {
     const QByteArray huge(kMegabyte, 'x');
-    const Outcome value = scan(report({kMarkerLine, dataLine("2026 03 01", "1 2 " + huge + " 4 5 6 7 8")}));
+    const Outcome value = scan(reportOf({kMarkerLine, dataLine("2026 03 01", "1 2 " + huge + " 4 5 6 7 8")}));
     ASSERT_EQ(value.content.dayLines.size(), 1);
     const QString& day = value.content.dayLines.front();
     EXPECT_TRUE(day.startsWith(QStringLiteral("01.03.2026 - 1 2 xxxxxxxx"))) << day.toStdString();
     EXPECT_TRUE(day.endsWith(QStringLiteral("x... 4 5 6 7 8 "))) << day.toStdString();
 
-    const Outcome date = scan(report({kMarkerLine, "2026 03 " + huge}));
+    const Outcome date = scan(reportOf({kMarkerLine, "2026 03 " + huge}));
     EXPECT_TRUE(date.failure.startsWith(QStringLiteral("'xxxxxxxx"))) << date.failure.toStdString();
     EXPECT_TRUE(date.failure.endsWith(QStringLiteral("x....03.2026' is not a valid date")))
         << date.failure.toStdString();
 }
 
-// A million lines: comment lines before the marker, missing-value lines between the days; and a
+// A million lines: comment lines before the marker, empty and comment lines between the days; and a
 // hundred thousand days (800 000 points; a million days is perf/report_bench.cpp's to time).
 TEST(DamagedReport, AMillionLines)
 {
@@ -353,16 +335,17 @@ TEST(DamagedReport, AMillionLines)
     comments.reserve(kMillion * 4);
     for (int i = 0; i < kMillion; ++i)
         comments += "#\r\n";
-    const Outcome before = scan(comments + report({kMarkerLine, kDay1, kDay2}));
+    const Outcome before = scan(comments + reportOf({kMarkerLine, kDay1, kDay2}));
     EXPECT_EQ(before.failure, QString());
     EXPECT_EQ(before.content.dayLines.size(), 2);
 
-    QByteArray missing;
-    const QByteArray missingLine = dataLine("2026 03 01", "-1 -1 -1 -1 -1 -1 -1 -1") + "\r\n";
-    missing.reserve(kMillion * missingLine.size());
+    // Empty, blank and comment lines hold no day.
+    const QByteArray nothing[] = {"\r\n", "   \r\n", "# note\r\n"};
+    QByteArray empty;
+    empty.reserve(kMillion * 8);
     for (int i = 0; i < kMillion; ++i)
-        missing += missingLine;
-    const Outcome between = scan(report({kMarkerLine, kDay1}) + missing + kDay2);
+        empty += nothing[i % 3];
+    const Outcome between = scan(reportOf({kMarkerLine, kDay1}) + empty + kDay2);
     EXPECT_EQ(between.failure, QString());
     EXPECT_EQ(between.content.dayLines.size(), 2);
 
@@ -388,11 +371,11 @@ TEST(DamagedReport, FileWithNulsAndAMegabyteLineReadsLikeItsBytes)
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("DGD.txt"));
     const QByteArray bytes =
-        report({kHeader, QByteArray(kMegabyte, '\0'), kMarkerLine, kDay1, QByteArray(kMegabyte, 'y'), kDay2});
+        reportOf({kHeader, QByteArray(kMegabyte, '\0'), kMarkerLine, kDay1, QByteArray(kMegabyte, 'y'), kDay2});
     ASSERT_TRUE(kptest::writeAll(path, bytes));
     ReportContent content;
     try {
-        kp::readReport(path, dotsAndColons(), content);
+        kp::readReport(path, kptest::englishFormat(), content);
         FAIL() << "the megabyte line is a refused date";
     } catch (const kp::ConvertError& e) {
         EXPECT_TRUE(isDateFailure(e.message()));

@@ -3,6 +3,7 @@
 // and comes back from the press; no damage stalls the day list or the failure box.
 #include "platform/application.h"
 #include "tests/common/failurerecorder.h"
+#include "tests/common/reportlines.h"
 #include "tests/common/testsupport.h"
 #include "tests/viewer/viewertestsupport.h"
 #include "viewer/form1.h"
@@ -22,7 +23,7 @@ constexpr int kMillion = 1000 * 1000;
 constexpr qsizetype kMaxDayLineLength = 1000;
 constexpr qsizetype kMaxFailureLength = 300;
 // The sample report's days and points.
-constexpr int kSampleDays = 29;
+constexpr int kSampleDays = 30;
 constexpr int kSamplePoints = 8 * kSampleDays;
 
 QByteArray sampleReport()
@@ -30,12 +31,8 @@ QByteArray sampleReport()
     return kptest::readAll(kptest::fixturePath(QStringLiteral("DGD.txt")));
 }
 
-const QByteArray kMarkerLine = "#  Date        A     K-indices        A     K-indices        A     K-indices";
-
-QByteArray dataLine(const QByteArray& date, const QByteArray& values)
-{
-    return date + "    27  2 1 3 5 0 0 6 4     5  1 5 0 3 0 1 6 6    16   " + values;
-}
+using kptest::dataLine;
+using kptest::kMarkerLine;
 
 struct DamagedCopy
 {
@@ -62,15 +59,15 @@ std::vector<DamagedCopy> damagedCopies()
          kMarkerLine + "\r\n" + dataLine("2026 03 01", "1 2 " + megabyteWord + " 4 5 6 7 8") + "\r\n", 8,
          false, "01.03.2026 - 1 2 xxxxxxxx"},
         {"MegabyteDateWordAfterTheDays", sampleReport() + megabyteWord + "\r\n", kSamplePoints, true,
-         "15.11.2026 - 0.00 0.67"},
+         "15.11.2026 - 0.67 6.67"},
         {"ZeroFilledAfterTheDays", sampleReport() + QByteArray(kMegabyte, '\0'), kSamplePoints, true,
-         "15.11.2026 - 0.00 0.67"},
+         "15.11.2026 - 0.67 6.67"},
         {"CarriageReturnsOnly", sampleReport().replace("\r\n", "\r"), 0, false, nullptr},
         {"AMillionLinesBeforeTheReport", comments + sampleReport(), kSamplePoints, false,
-         "15.11.2026 - 0.00 0.67"},
-        // Five whole days, and the day cut after its unread words, with no values.
+         "15.11.2026 - 0.67 6.67"},
+        // Five whole days, and the day cut among its station fields, with its values as gaps.
         {"CutInTheMiddleOfADay", sampleReport().left(sampleReport().indexOf("2026 11 20") + 30), 48, false,
-         "15.11.2026 - 0.00 0.67"},
+         "15.11.2026 - 0.67 6.67"},
     };
 }
 

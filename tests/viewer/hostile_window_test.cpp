@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 // How often the window thread is probed while the download runs.
 constexpr int kProbeIntervalMs = 20;
 // The sample report's points.
-constexpr int kSamplePoints = 232;
+constexpr int kSamplePoints = 240;
 
 struct HostileWindowCase
 {

@@ -1,9 +1,12 @@
 #include "platform/failure.h"
+#include "tests/common/reportlines.h"
 #include "tests/common/testsupport.h"
 #include "viewer/report.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,26 +16,15 @@ using kp::ReportContent;
 
 namespace {
 
+using kptest::dataLine;
+using kptest::kGap;
+using kptest::kMarkerLine;
+using kptest::sameValues;
+using kptest::ys;
+
 constexpr int kThisYear = 2024;
 
-// A data line in the report's layout: year month day, 19 unread words, then eight values.
-QByteArray dataLine(const char* date, const char* values)
-{
-    return QByteArray(date) + "    27  2 1 3 5 0 0 6 4     5  1 5 0 3 0 1 6 6    16   " + values;
-}
-
-const QByteArray kMarkerLine = "#  Date        A     K-indices        A     K-indices        A     K-indices";
-
-FormatSettings dotsAndColons()
-{
-    FormatSettings fs;
-    fs.decimalSeparator = QLatin1Char('.');
-    fs.thousandSeparator = QLatin1Char(',');
-    fs.timeSeparator = QLatin1Char(':');
-    return fs;
-}
-
-ReportContent scan(const QByteArray& text, const FormatSettings& fs = dotsAndColons())
+ReportContent scan(const QByteArray& text, const FormatSettings& fs = kptest::englishFormat())
 {
     ReportContent out;
     kp::scanReport(text, fs, out, kThisYear);
@@ -43,19 +35,11 @@ ReportContent scan(const QByteArray& text, const FormatSettings& fs = dotsAndCol
 QString scanFailure(const QByteArray& text, ReportContent& out)
 {
     try {
-        kp::scanReport(text, dotsAndColons(), out, kThisYear);
+        kp::scanReport(text, kptest::englishFormat(), out, kThisYear);
     } catch (const kp::ConvertError& e) {
         return e.message();
     }
     return QStringLiteral("<no failure>");
-}
-
-std::vector<double> ys(const ReportContent& c)
-{
-    std::vector<double> v;
-    for (const auto& p : c.points)
-        v.push_back(p.y);
-    return v;
 }
 
 TEST(ReportScan, WorkedDataLineGivesEightPointsAndTheDayLine)
@@ -68,6 +52,8 @@ TEST(ReportScan, WorkedDataLineGivesEightPointsAndTheDayLine)
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(c.points[i].x, i);
         EXPECT_EQ(c.points[i].label, QLatin1String(labels[i]));
+        EXPECT_EQ(c.points[i].moment, QDateTime(QDate(2024, 3, 7), QTime(3 * i, 0), Qt::UTC));
+        EXPECT_EQ(c.points[i].moment.timeSpec(), Qt::UTC);
         EXPECT_EQ(c.points[i].color, clLime);
     }
     EXPECT_EQ(c.dayLines, QStringList{QStringLiteral("07.03.2024 - 2 3 3 2 1 1 2 3 ")});
@@ -79,7 +65,7 @@ TEST(ReportScan, PointsContinueTheCountTheyAreGiven)
     c.firstX = 240;
     kp::scanReport(kMarkerLine + "\n" + dataLine("2024 03 07", "1 1 1 1 1 1 1 1") + "\n" +
                        dataLine("2024 03 08", "2 2 2 2 2 2 2 2"),
-                   dotsAndColons(), c, kThisYear);
+                   kptest::englishFormat(), c, kThisYear);
     ASSERT_EQ(c.points.size(), 16u);
     EXPECT_EQ(c.points.front().x, 240);
     EXPECT_EQ(c.points.back().x, 255);
@@ -93,7 +79,7 @@ struct StateCase
     QStringList days;
 };
 
-TEST(ReportScan, MarkerAndMissingValueLinesFollowTheStateTable)
+TEST(ReportScan, AfterTheMarkerEveryLineThatHoldsSomethingIsADay)
 {
     const QByteArray d1 = dataLine("2024 03 01", "1 1 1 1 1 1 1 1");
     const QByteArray d2 = dataLine("2024 03 02", "2 2 2 2 2 2 2 2");
@@ -104,22 +90,24 @@ TEST(ReportScan, MarkerAndMissingValueLinesFollowTheStateTable)
         {"marker is the last line", d1 + "\n" + kMarkerLine, {}},
         {"marker line itself is not read", kMarkerLine + "\n" + d1, {"01.03.2024"}},
         {"lines before the marker are ignored", d1 + "\n" + kMarkerLine + "\n" + d2, {"02.03.2024"}},
-        {"a line with missing values is skipped, the days after it stay",
+        {"a line with a missing value is a day like the others",
          kMarkerLine + "\n" + d1 + "\n" + missing + "\n" + d2 + "\n" + d3,
-         {"01.03.2024", "02.03.2024", "03.03.2024"}},
-        {"-1 inside a longer word, among the unread words, also skips",
+         {"01.03.2024", "04.03.2024", "02.03.2024", "03.03.2024"}},
+        {"-1 among the station fields is a day",
          kMarkerLine + "\n" +
              QByteArray("2024 03 05   -10 x x x x x x x x x x x x x x x x x x 1 1 1 1 1 1 1 1") + "\n" + d2,
-         {"02.03.2024"}},
+         {"05.03.2024", "02.03.2024"}},
         {"missing-value line before any marker switches nothing on", missing + "\n" + d1, {}},
-        {"a line with both -1 and the marker is skipped and starts reading",
-         QByteArray("x -1 #  Date") + "\n" + d1,
+        {"a line with both -1 and the marker starts reading", QByteArray("x -1 #  Date") + "\n" + d1,
          {"01.03.2024"}},
-        {"the real layout's incomplete last day is left out",
+        {"empty, blank, comment and header lines are no days",
+         kMarkerLine + "\n" + d1 + "\n\n   \n# a note\n" + kMarkerLine + "\n:Issued: 0230 UT\n" + d2 + "\n\n",
+         {"01.03.2024", "02.03.2024"}},
+        {"the real layout's incomplete last day is shown",
          kMarkerLine + "\n" + d1 + "\n" +
              "2024 03 02    -1  1 0 6 2 5-1-1-1    -1  1 3 7 3 4-1-1-1    33   6.00  1.33  1.33  6.33  0.67 "
              "-1.00 -1.00 -1.00",
-         {"01.03.2024"}},
+         {"01.03.2024", "02.03.2024"}},
     };
     for (const StateCase& c : cases) {
         const ReportContent content = scan(c.report);
@@ -128,6 +116,167 @@ TEST(ReportScan, MarkerAndMissingValueLinesFollowTheStateTable)
             days << line.section(QLatin1Char(' '), 0, 0);
         EXPECT_EQ(days, c.days) << c.name;
         EXPECT_EQ(content.points.size(), size_t(8 * c.days.size())) << c.name;
+    }
+}
+
+// One data line after the marker: its eight values (gaps as NaN) and its day-list line.
+struct FieldCase
+{
+    const char* name;
+    QByteArray line;
+    std::vector<double> values;
+    const char* dayLine;
+};
+
+TEST(ReportScan, FieldsOfBothLayoutsGiveThePlanetaryValues)
+{
+    const FieldCase cases[] = {
+        // Two-decimal layout.
+        {"station outage of one value",
+         "2024 05 04     4 -1 1 1 1 2 1 0 1     0  0 0 0 0 0 0 0 0     4   1.33  1.00  1.33  1.00  0.67  1.00  "
+         "0.67  1.00",
+         {1.33, 1, 1.33, 1, 0.67, 1, 0.67, 1},
+         "04.05.2024 - 1.33 1.00 1.33 1.00 0.67 1.00 0.67 1.00 "},
+        {"station values run together",
+         "2024 05 02    -1  2 1-1-1-1-1-1-1     9  1 2 3 3 2 1 1 1     8   1.67  2.00  2.33  2.00  1.33  1.00  "
+         "1.33  2.00",
+         {1.67, 2, 2.33, 2, 1.33, 1, 1.33, 2},
+         "02.05.2024 - 1.67 2.00 2.33 2.00 1.33 1.00 1.33 2.00 "},
+        {"a station's whole day missing",
+         "2024 05 03    -1 -1-1-1-1-1-1-1-1    12  2 3 3 4 3 2 1 1    11   2.33  3.00  3.00  3.67  2.67  1.33  "
+         "1.33  1.67",
+         {2.33, 3, 3, 3.67, 2.67, 1.33, 1.33, 1.67},
+         "03.05.2024 - 2.33 3.00 3.00 3.67 2.67 1.33 1.33 1.67 "},
+        {"today, known up to noon",
+         "2024 05 05    -1  2 2 1 2 2-1-1-1    -1  1 2 3 4 4-1-1-1     9   2.33  2.67  2.33  2.67  2.33 -1.00 "
+         "-1.00 -1.00",
+         {2.33, 2.67, 2.33, 2.67, 2.33, kGap, kGap, kGap},
+         "05.05.2024 - 2.33 2.67 2.33 2.67 2.33 -1.00 -1.00 -1.00 "},
+        {"decimal values run together",
+         "2024 05 06     4  1 1 1 1 2 1 0 1     0  0 0 0 0 0 0 0 0     4   1.33  1.00-1.00  1.00  0.67  1.00  "
+         "0.67  1.00",
+         {1.33, 1, kGap, 1, 0.67, 1, 0.67, 1},
+         "06.05.2024 - 1.33 1.00 -1.00 1.00 0.67 1.00 0.67 1.00 "},
+        // Whole-number layout: the planetary values in two-character fields too.
+        {"whole numbers, station values run together",
+         "2024 05 02    -1  2 1-1-1-1-1-1-1     9  1 2 3 3 2 1 1 1     8  2 2 2 2 1 1 1 2",
+         {2, 2, 2, 2, 1, 1, 1, 2},
+         "02.05.2024 - 2 2 2 2 1 1 1 2 "},
+        {"whole numbers, one planetary value missing mid-day",
+         "2021 06 21    33  1 6 1 3 6 4 2 4    26  5 3 2 3 1 3 4 0    24  7 1 7-1 0 6 4 0",
+         {7, 1, 7, kGap, 0, 6, 4, 0},
+         "21.06.2021 - 7 1 7 -1 0 6 4 0 "},
+        {"whole numbers, today known up to noon",
+         "2024 05 05    -1  2 2 1 2 2-1-1-1    -1  1 2 3 4 4-1-1-1     9  2 3 2 3 2-1-1-1",
+         {2, 3, 2, 3, 2, kGap, kGap, kGap},
+         "05.05.2024 - 2 3 2 3 2 -1 -1 -1 "},
+        {"whole numbers, every value of the day missing",
+         "2024 05 07    -1 -1-1-1-1-1-1-1-1    -1 -1-1-1-1-1-1-1-1    -1 -1-1-1-1-1-1-1-1",
+         {kGap, kGap, kGap, kGap, kGap, kGap, kGap, kGap},
+         "07.05.2024 - -1 -1 -1 -1 -1 -1 -1 -1 "},
+        // Damage: fewer than 30 fields, words that are no K value.
+        {"a short line's missing fields are gaps", dataLine("2024 03 07", "5 6 7"),
+         {5, 6, 7, kGap, kGap, kGap, kGap, kGap}, "07.03.2024 - 5 6 7      "},
+        {"a line that ends after its date", "2024 03 07",
+         {kGap, kGap, kGap, kGap, kGap, kGap, kGap, kGap}, "07.03.2024 -         "},
+        {"no numbers and numbers off the scale", dataLine("2024 03 07", "2.33 x 1,5 0.67 9 9.00 9.01 10"),
+         {2.33, kGap, kGap, 0.67, 9, 9, kGap, kGap}, "07.03.2024 - 2.33 x 1,5 0.67 9 9.00 9.01 10 "},
+    };
+    for (const FieldCase& c : cases) {
+        const ReportContent content = scan(kMarkerLine + "\r\n" + c.line + "\r\n");
+        EXPECT_TRUE(sameValues(ys(content), c.values)) << c.name;
+        EXPECT_EQ(content.dayLines, QStringList{QString::fromLatin1(c.dayLine)}) << c.name;
+    }
+}
+
+// A report after the marker: the days it gives, and which points (by index) are gaps.
+struct OutageCase
+{
+    const char* name;
+    QList<QByteArray> lines;
+    QStringList days;
+    std::vector<int> gaps;
+};
+
+std::vector<OutageCase> outageCases()
+{
+    // The same days in both layouts; the planetary fields given separately.
+    const auto decimal = [](const char* date, const char* stations, const char* planetary) {
+        return QByteArray(date) + stations + planetary;
+    };
+    const char* fredCollege1 = "    -1  2 1-1-1-1-1-1-1     9  1 2 3 3 2 1 1 1     8";
+    const char* fredCollege2 = "    -1 -1-1-1-1-1-1-1-1    12  2 3 3 4 3 2 1 1    11";
+    const char* fredCollege3 = "     4 -1 1 1 1 2 1 0 1     0  0 0 0 0 0 0 0 0     4";
+    const char* fredCollege4 = "    -1  2 2 1 2 2-1-1-1    -1  1 2 3 4 4-1-1-1     9";
+    const QStringList fourDays = {"02.05.2024", "03.05.2024", "04.05.2024", "05.05.2024"};
+    const QStringList threeDays = {"02.05.2024", "03.05.2024", "04.05.2024"};
+    return {
+        {"two decimals: station outages of a value, a day and across days; today to noon",
+         {decimal("2024 05 02", fredCollege1, "   1.67  2.00  2.33  2.00  1.33  1.00  1.33  2.00"),
+          decimal("2024 05 03", fredCollege2, "   2.33  3.00  3.00  3.67  2.67  1.33  1.33  1.67"),
+          decimal("2024 05 04", fredCollege3, "   1.33  1.00  1.33  1.00  0.67  1.00  0.67  1.00"),
+          decimal("2024 05 05", fredCollege4, "   2.33  2.67  2.33  2.67  2.33 -1.00 -1.00 -1.00")},
+         fourDays,
+         {29, 30, 31}},
+        {"whole numbers: station outages of a value, a day and across days; today to noon",
+         {decimal("2024 05 02", fredCollege1, "  2 2 2 2 1 1 1 2"),
+          decimal("2024 05 03", fredCollege2, "  2 3 3 4 3 1 1 2"),
+          decimal("2024 05 04", fredCollege3, "  1 1 1 1 1 1 1 1"),
+          decimal("2024 05 05", fredCollege4, "  2 3 2 3 2-1-1-1")},
+         fourDays,
+         {29, 30, 31}},
+        {"two decimals: planetary values missing mid-report, across midnight",
+         {decimal("2024 05 02", fredCollege1, "   1.67  2.00  2.33  2.00  1.33  1.00  1.33  2.00"),
+          decimal("2024 05 03", fredCollege2, "   2.33  3.00 -1.00  3.67  2.67  1.33 -1.00 -1.00"),
+          decimal("2024 05 04", fredCollege3, "  -1.00 -1.00  1.33  1.00  0.67  1.00  0.67  1.00")},
+         threeDays,
+         {10, 14, 15, 16, 17}},
+        {"whole numbers: planetary values missing mid-report, across midnight",
+         {decimal("2024 05 02", fredCollege1, "  2 2 2 2 1 1 1 2"),
+          decimal("2024 05 03", fredCollege2, "  2 3-1 4 3 1-1-1"),
+          decimal("2024 05 04", fredCollege3, " -1-1 1 1 1 1 1 1")},
+         threeDays,
+         {10, 14, 15, 16, 17}},
+        {"two decimals: the report ends with two incomplete days",
+         {decimal("2024 05 03", fredCollege3, "   1.33  1.00  1.33  1.00  0.67  1.00  0.67  1.00"),
+          decimal("2024 05 04", fredCollege4, "   2.33  2.67  2.33  2.67  2.33  2.00  1.67 -1.00"),
+          decimal("2024 05 05", fredCollege4, "   1.33 -1.00 -1.00 -1.00 -1.00 -1.00 -1.00 -1.00")},
+         {"03.05.2024", "04.05.2024", "05.05.2024"},
+         {15, 17, 18, 19, 20, 21, 22, 23}},
+        {"whole numbers: the report ends with two incomplete days",
+         {decimal("2024 05 03", fredCollege3, "  1 1 1 1 1 1 1 1"),
+          decimal("2024 05 04", fredCollege4, "  2 3 2 3 2 2 2-1"),
+          decimal("2024 05 05", fredCollege4, "  1-1-1-1-1-1-1-1")},
+         {"03.05.2024", "04.05.2024", "05.05.2024"},
+         {15, 17, 18, 19, 20, 21, 22, 23}},
+    };
+}
+
+TEST(ReportScan, OutagesKeepTheirDaysAndMissingPlanetaryValuesAreGaps)
+{
+    for (const OutageCase& c : outageCases()) {
+        SCOPED_TRACE(c.name);
+        const ReportContent content = scan(kptest::reportOf(QList<QByteArray>{kMarkerLine} + c.lines));
+        QStringList days;
+        for (const QString& line : content.dayLines)
+            days << line.section(QLatin1Char(' '), 0, 0);
+        EXPECT_EQ(days, c.days);
+        ASSERT_EQ(content.points.size(), size_t(8 * c.days.size()));
+        std::vector<int> gaps;
+        for (size_t i = 0; i < content.points.size(); ++i) {
+            const kp::KIndexPoint& point = content.points[i];
+            EXPECT_EQ(point.x, double(i));
+            const QDate day = QDate::fromString(c.days[int(i / 8)], QStringLiteral("dd.MM.yyyy"));
+            const int hour = int(i % 8) * 3;
+            EXPECT_EQ(point.label, day.toString(QStringLiteral("dd.MM.yy ")) +
+                                       QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0')));
+            EXPECT_EQ(point.moment, QDateTime(day, QTime(hour, 0), Qt::UTC));
+            if (std::isnan(point.y))
+                gaps.push_back(int(i));
+            else
+                EXPECT_TRUE(point.y >= 0 && point.y <= 9) << point.y;
+        }
+        EXPECT_EQ(gaps, c.gaps);
     }
 }
 
@@ -146,15 +295,6 @@ TEST(ReportScan, LineEndingsReadAlike)
         EXPECT_EQ(c.dayLines, reference.dayLines);
         EXPECT_EQ(ys(c), ys(reference));
     }
-}
-
-TEST(ReportScan, EmptyLineWhileReadingIsARefusedDate)
-{
-    ReportContent out;
-    EXPECT_EQ(scanFailure(kMarkerLine + "\n" + dataLine("2024 03 01", "1 1 1 1 1 1 1 1") + "\n\n", out),
-              QStringLiteral("'..' is not a valid date"));
-    EXPECT_EQ(out.dayLines.size(), 1); // the day before the failure stays read
-    EXPECT_EQ(out.points.size(), 8u);
 }
 
 TEST(ReportScan, EmptyFileAndFinalLineFeedAddNothing)
@@ -176,7 +316,7 @@ TEST(ReportScan, RefusedDatesEndTheScanKeepingEarlierDays)
         {dataLine("2023 13 01", "1 1 1 1 1 1 1 1"), "'01.13.2023' is not a valid date"},
         {dataLine("year 03 01", "1 1 1 1 1 1 1 1"), "'01.03.year' is not a valid date"},
         {" " + dataLine("2024 03 07", "1 1 1 1 1 1 1 1"), "'03.2024.' is not a valid date"}, // leading blank
-        {kMarkerLine, "'A.Date.#' is not a valid date"}, // a marker met while reading is data
+        {"x #  Date", "'Date.#.x' is not a valid date"}, // a marker not at the line's start is data
         {dataLine("+2024 03 07", "1 1 1 1 1 1 1 1"), "'07.03.+2024' is not a valid date"},
     };
     for (const Case& c : cases) {
@@ -190,10 +330,11 @@ TEST(ReportScan, RefusedDatesEndTheScanKeepingEarlierDays)
 
 TEST(ReportScan, DatesAreBuiltFromTheThreeNumbersInAnyLocale)
 {
-    const FormatSettings us = FormatSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    const ReportContent c = scan(kMarkerLine + "\n" + dataLine("2024 03 17", "1 1 1 1 1 1 1 1"), us);
-    ASSERT_EQ(c.dayLines.size(), 1);
-    EXPECT_EQ(c.points[0].label, QStringLiteral("17.03.24 00:00"));
+    for (const FormatSettings& fs : {kptest::englishFormat(), kptest::germanFormat()}) {
+        const ReportContent c = scan(kMarkerLine + "\n" + dataLine("2024 03 17", "1 1 1 1 1 1 1 1"), fs);
+        ASSERT_EQ(c.dayLines.size(), 1);
+        EXPECT_EQ(c.points[0].label, QStringLiteral("17.03.24 00:00"));
+    }
 
     struct YearCase
     {
@@ -210,44 +351,34 @@ TEST(ReportScan, DatesAreBuiltFromTheThreeNumbersInAnyLocale)
     EXPECT_TRUE(kp::reportDate(u"2024", u"2", u"29", kThisYear));
 }
 
-TEST(ReportScan, ValueWordsWholeDecimalOrZero)
+TEST(ReportScan, ValueFieldsOnTheKScaleElseGaps)
 {
     struct Case
     {
-        const char* word;
+        const char* field;
         double value;
     };
-    const Case cases[] = {{"3", 3},          {"-2", -2},
-                          {"+4", 4},         {"2.33", 2.33},
-                          {"0.67", 0.67},    {"-1.00", -1},
-                          {"7.", 7},         {".5", 0.5},
-                          {"", 0},           {"abc", 0},
-                          {"1,5", 0},        {"1e3", 0},
-                          {"2.3.3", 0},      {"2147483647", 2147483647},
-                          {"2147483648", 0}, {".", 0}};
-    for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(kp::kIndexValue(QString::fromLatin1(c.word)), c.value) << c.word;
-
-    // The day list copies the words unchanged, whatever they read as.
-    const ReportContent content =
-        scan(kMarkerLine + "\n" + dataLine("2024 03 07", "2.33 x 1,5 0.67 3 3 3 3"));
-    EXPECT_EQ(ys(content), (std::vector<double>{2.33, 0, 0, 0.67, 3, 3, 3, 3}));
-    EXPECT_EQ(content.dayLines.front(), QStringLiteral("07.03.2024 - 2.33 x 1,5 0.67 3 3 3 3 "));
+    const Case cases[] = {{"3", 3},        {"+4", 4},       {"0", 0},          {"9", 9},      {"2.33", 2.33},
+                          {"0.67", 0.67},  {"7.", 7},       {".5", 0.5},       {"9.00", 9},   {"-0", 0},
+                          {"-1", kGap},    {"-1.00", kGap}, {"-2", kGap},      {"9.01", kGap}, {"10", kGap},
+                          {"", kGap},      {"abc", kGap},   {"1,5", kGap},     {"1e3", kGap}, {"2.3.3", kGap},
+                          {"2147483648", kGap}, {".", kGap}, {"-", kGap},      {"nan", kGap}, {"inf", kGap}};
+    for (const Case& c : cases) {
+        const double value = kp::kIndexValue(QString::fromLatin1(c.field));
+        EXPECT_TRUE(sameValues({value}, {c.value})) << c.field;
+        EXPECT_FALSE(std::signbit(value)) << c.field; // no "-0" and no negative NaN
+    }
 }
 
-TEST(ReportScan, ShortLineGivesZerosAndABlankPerMissingValue)
+TEST(ReportScan, TrailingBlanksChangeNothing)
 {
-    const ReportContent c = scan(kMarkerLine + "\n" + dataLine("2024 03 07", "5 6 7"));
-    EXPECT_EQ(ys(c), (std::vector<double>{5, 6, 7, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(c.dayLines.front(), QStringLiteral("07.03.2024 - 5 6 7      "));
-    // Trailing blanks change nothing.
-    const ReportContent trailing = scan(kMarkerLine + "\n" + dataLine("2024 03 07", "5 6 7   "));
-    EXPECT_EQ(trailing.dayLines, c.dayLines);
+    const QByteArray line = dataLine("2024 03 07", "5 6 7");
+    EXPECT_EQ(scan(kMarkerLine + "\n" + line + "   ").dayLines, scan(kMarkerLine + "\n" + line).dayLines);
 }
 
 TEST(ReportScan, LabelsUseTheLocalesTimeSeparatorAndIgnoreItsDecimalComma)
 {
-    FormatSettings fs = dotsAndColons();
+    FormatSettings fs = kptest::englishFormat();
     fs.timeSeparator = QLatin1Char('.');
     fs.decimalSeparator = QLatin1Char(',');
     fs.thousandSeparator = QLatin1Char('.');
@@ -265,34 +396,44 @@ struct FixtureCase
     const char* lastDay;
     std::vector<double> firstValues;
     std::vector<double> lastValues;
+    std::vector<int> gaps; // indices of the points without a planetary value
 };
 
-TEST(ReportScan, SampleReportsYieldTheirCompleteDays)
+TEST(ReportScan, SampleReportsYieldEveryDay)
 {
     const FixtureCase cases[] = {
         {"DGD.txt",
-         29,
-         "15.11.2026",
-         "13.12.2026",
-         {0, 0.67, 3, 6.67, 0, 5.67, 4, 4.67},
-         {0, 3.67, 5.33, 0.33, 1.67, 3.33, 1.33, 0.67}},
+         30,
+         "15.11.2026 - 0.67 6.67 5.00 4.33 3.67 5.67 5.00 4.00 ",
+         "14.12.2026 - 3.67 6.67 0.67 4.00 -1.00 -1.00 -1.00 -1.00 ",
+         {0.67, 6.67, 5, 4.33, 3.67, 5.67, 5, 4},
+         {3.67, 6.67, 0.67, 4, kGap, kGap, kGap, kGap},
+         {8 * 20 + 3, 8 * 29 + 4, 8 * 29 + 5, 8 * 29 + 6, 8 * 29 + 7}}, // 5 December, 4th value; today
         {"DGD-integer-kp.txt",
-         29,
-         "01.10.2018",
-         "29.10.2018",
-         {1, 0, 6, 7, 2, 0, 1, 0},
-         {1, 1, 6, 7, 7, 4, 0, 1}},
+         30,
+         "01.06.2021 - 7 5 2 5 3 0 3 1 ",
+         "30.06.2021 - 1 5 4 3 5 4 -1 -1 ",
+         {7, 5, 2, 5, 3, 0, 3, 1},
+         {1, 5, 4, 3, 5, 4, kGap, kGap},
+         {8 * 20 + 3, 8 * 29 + 6, 8 * 29 + 7}}, // 21 June, 4th value; today
     };
     for (const FixtureCase& f : cases) {
+        SCOPED_TRACE(f.file);
         ReportContent c;
-        kp::readReport(kptest::fixturePath(QString::fromLatin1(f.file)), dotsAndColons(), c);
-        ASSERT_EQ(c.dayLines.size(), f.days) << f.file;
-        ASSERT_EQ(c.points.size(), size_t(8 * f.days)) << f.file;
-        EXPECT_TRUE(c.dayLines.front().startsWith(QLatin1String(f.firstDay) + " - ")) << f.file;
-        EXPECT_TRUE(c.dayLines.back().startsWith(QLatin1String(f.lastDay) + " - ")) << f.file;
+        kp::readReport(kptest::fixturePath(QString::fromLatin1(f.file)), kptest::englishFormat(), c);
+        ASSERT_EQ(c.dayLines.size(), f.days);
+        ASSERT_EQ(c.points.size(), size_t(8 * f.days));
+        EXPECT_EQ(c.dayLines.front(), QLatin1String(f.firstDay));
+        EXPECT_EQ(c.dayLines.back(), QLatin1String(f.lastDay));
         const std::vector<double> all = ys(c);
-        EXPECT_EQ(std::vector<double>(all.begin(), all.begin() + 8), f.firstValues) << f.file;
-        EXPECT_EQ(std::vector<double>(all.end() - 8, all.end()), f.lastValues) << f.file;
+        EXPECT_TRUE(sameValues(std::vector<double>(all.begin(), all.begin() + 8), f.firstValues));
+        EXPECT_TRUE(sameValues(std::vector<double>(all.end() - 8, all.end()), f.lastValues));
+        std::vector<int> gaps;
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (std::isnan(all[i]))
+                gaps.push_back(int(i));
+        }
+        EXPECT_EQ(gaps, f.gaps);
         EXPECT_EQ(c.points.back().x, 8 * f.days - 1);
     }
 }
@@ -314,7 +455,7 @@ TEST(ReportFile, OpenFailuresCarryTheSystemsTextsAndAddNothing)
     for (const Case& c : cases) {
         ReportContent out;
         try {
-            kp::readReport(c.path, dotsAndColons(), out);
+            kp::readReport(c.path, kptest::englishFormat(), out);
             ADD_FAILURE() << "no failure for " << c.message;
         } catch (const kp::InOutError& e) {
             EXPECT_EQ(e.message(), QLatin1String(c.message));

@@ -14,6 +14,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -134,19 +135,29 @@ TEST_F(ViewerWindow, PressLoadsFromAnFtpServerAndASecondPressReplaces)
     EXPECT_TRUE(form->Button1->isEnabled());
     EXPECT_TRUE(failures.isEmpty()) << failures.join(" | ").toStdString();
     EXPECT_TRUE(form->notice().isEmpty());
-    ASSERT_EQ(form->Series1->count(), 232);
-    EXPECT_EQ(form->Series1->x(231), 231);
+    // Every day of the report, station outages and today included; a missing value is a gap.
+    ASSERT_EQ(form->Series1->count(), 240);
+    EXPECT_EQ(form->Series1->x(239), 239);
     EXPECT_EQ(form->Series1->label(0), QStringLiteral("15.11.26 00:00"));
-    EXPECT_DOUBLE_EQ(form->Series1->y(1), 0.67);
+    EXPECT_DOUBLE_EQ(form->Series1->y(1), 6.67);
+    EXPECT_EQ(form->Series1->label(163), QStringLiteral("05.12.26 09:00"));
+    EXPECT_TRUE(std::isnan(form->Series1->y(163)));
+    EXPECT_DOUBLE_EQ(form->Series1->y(235), 4);
+    for (int i = 236; i < 240; ++i) {
+        EXPECT_TRUE(std::isnan(form->Series1->y(i))) << i;
+        EXPECT_EQ(form->Series1->x(i), i);
+    }
+    EXPECT_EQ(form->Series1->label(239), QStringLiteral("14.12.26 21:00"));
     const QStringList days = form->Memo1->toPlainText().split(QLatin1Char('\n'));
-    ASSERT_EQ(days.size(), 29);
-    EXPECT_EQ(days.front(), QStringLiteral("15.11.2026 - 0.00 0.67 3.00 6.67 0.00 5.67 4.00 4.67 "));
+    ASSERT_EQ(days.size(), 30);
+    EXPECT_EQ(days.front(), QStringLiteral("15.11.2026 - 0.67 6.67 5.00 4.33 3.67 5.67 5.00 4.00 "));
+    EXPECT_EQ(days.back(), QStringLiteral("14.12.2026 - 3.67 6.67 0.67 4.00 -1.00 -1.00 -1.00 -1.00 "));
     EXPECT_EQ(kptest::readAll(localCopy()), kptest::readAll(kptest::fixturePath("DGD.txt")));
 
     press(*form);
-    EXPECT_EQ(form->Series1->count(), 232); // replaced, not appended
+    EXPECT_EQ(form->Series1->count(), 240); // replaced, not appended
     EXPECT_EQ(form->Series1->x(0), 0);
-    EXPECT_EQ(form->Memo1->toPlainText().split(QLatin1Char('\n')).size(), 29);
+    EXPECT_EQ(form->Memo1->toPlainText().split(QLatin1Char('\n')).size(), 30);
 }
 
 TEST_F(ViewerWindow, FailedDownloadWithoutACopyEndsWithFileNotFound)
@@ -167,7 +178,10 @@ TEST_F(ViewerWindow, FailedDownloadShowsTheEarlierCopyAndSaysFromWhen)
     auto form = makeForm();
     press(*form);
     EXPECT_TRUE(failures.isEmpty());
-    EXPECT_EQ(form->Series1->count(), 232);
+    ASSERT_EQ(form->Series1->count(), 240);
+    EXPECT_TRUE(std::isnan(form->Series1->y(163))); // "7-1" on 21 June: the fourth value is missing
+    EXPECT_DOUBLE_EQ(form->Series1->y(164), 0);
+    EXPECT_TRUE(std::isnan(form->Series1->y(239)));
     EXPECT_TRUE(form->notice().contains(QStringLiteral("download failed"))) << form->notice().toStdString();
     EXPECT_TRUE(form->notice().contains(QStringLiteral("Showing the copy"))) << form->notice().toStdString();
 }
@@ -300,14 +314,14 @@ TEST_F(ViewerWindow, ClickOnAMarkerAndOnTheKIndexCurve)
     ASSERT_TRUE(kptest::writeAll(localCopy(), kptest::readAll(kptest::fixturePath("DGD.txt"))));
     auto form = makeForm();
     press(*form);
-    ASSERT_EQ(form->Series1->count(), 232);
+    ASSERT_EQ(form->Series1->count(), 240);
 
     QTest::mouseClick(form->ch, Qt::LeftButton, Qt::NoModifier, pixelOf(*form, 0, 0));
     EXPECT_EQ(form->sb->panelText(2), QStringLiteral("Title: Series4"));
     EXPECT_EQ(form->sb->panelText(3), QStringLiteral("Color: clYellow"));
 
-    // Point 3 of the curve is 6.67: away from the reference lines and the markers.
-    QTest::mouseClick(form->ch, Qt::RightButton, Qt::NoModifier, pixelOf(*form, 3, form->Series1->y(3)));
+    // Point 1 of the curve is 6.67: away from the reference lines and the markers.
+    QTest::mouseClick(form->ch, Qt::RightButton, Qt::NoModifier, pixelOf(*form, 1, form->Series1->y(1)));
     EXPECT_EQ(form->sb->panelText(2), QStringLiteral("Title: Series1"));
     EXPECT_EQ(form->sb->panelText(3), QStringLiteral("Color: clLime"));
     EXPECT_TRUE(form->sb->panelText(0).isEmpty()); // a press changes only panels 2 and 3
@@ -318,7 +332,7 @@ TEST_F(ViewerWindow, PointerOnACurveNamesItsTitleAndColour)
     ASSERT_TRUE(kptest::writeAll(localCopy(), kptest::readAll(kptest::fixturePath("DGD.txt"))));
     auto form = makeForm();
     press(*form);
-    movePointer(*form, pixelOf(*form, 3, form->Series1->y(3)));
+    movePointer(*form, pixelOf(*form, 1, form->Series1->y(1)));
     EXPECT_EQ(form->sb->panelText(2), QStringLiteral("Title: Planetary K-indices"));
     EXPECT_EQ(form->sb->panelText(3), QStringLiteral("Color: Lime"));
     EXPECT_EQ(form->readoutState().HitSeriesTitle, QStringLiteral("Planetary K-indices"));

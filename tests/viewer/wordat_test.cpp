@@ -1,5 +1,6 @@
 #include "viewer/wordat.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +41,48 @@ TEST(WordAt, SplitWordsAgreesWithWordAtForEveryNumber)
             EXPECT_EQ(WordAt(n, line), viaSplit) << "line '" << raw << "' word " << n;
         }
     }
+}
+
+struct FieldCase
+{
+    const char* line;
+    QStringList fields;
+};
+
+TEST(SplitFields, CutsWordsBeforeEveryMinusAfterADigit)
+{
+    const FieldCase cases[] = {
+        {"2-1-1", {"2", "-1", "-1"}},
+        {"-1-1-1", {"-1", "-1", "-1"}}, // a leading "-" follows no digit
+        {"  -1 -1-1", {"", "-1", "-1", "-1"}},
+        {"0.67-1.00 -1.00", {"0.67", "-1.00", "-1.00"}},
+        {"1--1", {"1", "--1"}}, // the second "-" follows a "-"
+        {"a-1 x-", {"a-1", "x-"}},
+        {"7-", {"7", "-"}},
+        {"2024 05 05    -1  2 2 1 2 2-1-1-1", {"2024", "05", "05", "-1", "2", "2", "1", "2", "2", "-1", "-1", "-1"}},
+        {"", {}},
+        {"   ", {}},
+    };
+    for (const FieldCase& c : cases) {
+        const QString line = QString::fromLatin1(c.line); // the fields are views into it
+        QStringList fields;
+        for (const QStringView field : kp::splitFields(line))
+            fields << field.toString();
+        EXPECT_EQ(fields, c.fields) << "line '" << c.line << "'";
+    }
+}
+
+// Both layouts of a day give 30 fields, whatever runs together.
+TEST(SplitFields, DayLinesOfBothLayoutsHaveThirtyFields)
+{
+    const char* lines[] = {
+        "2024 05 03    -1 -1-1-1-1-1-1-1-1    12  2 3 3 4 3 2 1 1    11   2.33  3.00  3.00  3.67  2.67  1.33  1.33  1.67",
+        "2024 05 05    -1  2 2 1 2 2-1-1-1    -1  1 2 3 4 4-1-1-1     9   2.33  2.67  2.33  2.67  2.33 -1.00 -1.00 -1.00",
+        "2021 06 21    33  1 6 1 3 6 4 2 4    26  5 3 2 3 1 3 4 0    24  7 1 7-1 0 6 4 0",
+        "2021 06 07    -1 -1-1-1-1-1-1-1-1    -1 -1-1-1-1-1-1-1-1    -1 -1-1-1-1-1-1-1-1",
+    };
+    for (const char* line : lines)
+        EXPECT_EQ(kp::splitFields(QString::fromLatin1(line)).size(), 30u) << line;
 }
 
 } // namespace
