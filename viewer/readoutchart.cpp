@@ -33,7 +33,6 @@ void applyReadoutChartSettings(Chart& chart, const QStringList& title)
     chart.leftAxis().setTickLength(0);
     chart.leftAxis().setTicksWidth(kLeftTicksWidth);
     chart.leftAxis().setTicksInnerWidth(kLeftTicksWidth);
-    chart.leftAxis().setTitleFont(labelFont(), clWhite);
 }
 
 } // namespace kp

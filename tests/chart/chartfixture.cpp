@@ -21,7 +21,6 @@ void applyProgramLook(kp::Chart& chart)
     chart.leftAxis().setTickLength(0);
     chart.leftAxis().setTicksWidth(2);
     chart.leftAxis().setTicksInnerWidth(2);
-    chart.leftAxis().setTitleFont(labels, clWhite);
 }
 
 SampleChart::SampleChart()
