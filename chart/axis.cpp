@@ -14,8 +14,6 @@ constexpr const char* kDefaultFace = "Arial";
 Axis::Axis(Chart* chart, Position position) : chart_(chart), position_(position)
 {
     look_.labelsFont = makeFont(QString::fromLatin1(kDefaultFace), kDefaultFontPoints);
-    look_.titleFont = look_.labelsFont;
-    mapper_.vertical = isVertical();
 }
 
 double Axis::minimum() const
@@ -30,8 +28,7 @@ double Axis::maximum() const
 
 const AxisMapper& Axis::mapper() const
 {
-    chart_->ensureLayout();
-    return mapper_;
+    return chart_->axisMapper(*this);
 }
 
 void Axis::setMinMax(double minimum, double maximum)
@@ -109,19 +106,6 @@ void Axis::setTicksInnerLength(int length)
 void Axis::setTicksInnerWidth(int width)
 {
     look_.ticksInnerWidth = width;
-    chart_->settingChanged();
-}
-
-void Axis::setTitleFont(const QFont& font, TColor color)
-{
-    look_.titleFont = font;
-    look_.titleColor = color;
-    chart_->settingChanged();
-}
-
-void Axis::setExactDateTime(bool exact)
-{
-    look_.exactDateTime = exact;
     chart_->settingChanged();
 }
 

@@ -24,9 +24,6 @@ struct AxisLook
     int ticksWidth = 1;
     int ticksInnerLength = 0; // inner ticks are not drawn by default
     int ticksInnerWidth = 1;
-    QFont titleFont;
-    TColor titleColor = clBlack;
-    bool exactDateTime = true;
     bool gridVisible = true;
     TColor gridColor = clGray;
 };
@@ -53,7 +50,7 @@ public:
     // Pixel -> value and value -> pixel through the axis's mapper (0 for an axis of no length).
     double calcPosPoint(int pixel) const;
     int calcPosValue(double value) const;
-    // The mapper of the last layout (laid out on demand before the first paint).
+    // The mapper of the chart's last layout (laid out on demand before the first paint).
     const AxisMapper& mapper() const;
 
     // The label text of a value: "#,##0.###" with the chart's format settings.
@@ -68,12 +65,11 @@ public:
     void setTicksWidth(int width);
     void setTicksInnerLength(int length);
     void setTicksInnerWidth(int width);
-    void setTitleFont(const QFont& font, TColor color);
-    void setExactDateTime(bool exact);
     void setGridVisible(bool visible);
 
 private:
     friend class Chart;
+    friend class ChartRenderer;
 
     Chart* chart_;
     Position position_;
@@ -81,7 +77,6 @@ private:
     bool automatic_ = true;
     double fixedMin_ = 0.0; // the range while not automatic
     double fixedMax_ = 1.0;
-    AxisMapper mapper_;
 };
 
 } // namespace kp

@@ -1,15 +1,11 @@
 #include "chart/chart.h"
 
-#include "chart/autorange.h"
-#include "chart/chartpainter.h"
 #include "chart/hittest.h"
-#include "chart/seriespainter.h"
 #include "platform/failure.h"
 
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
-#include <cstring>
 
 namespace kp {
 namespace {
@@ -98,7 +94,7 @@ void Chart::setLegendFont(const QFont& font, TColor color)
 QRect Chart::plotRect() const
 {
     ensureLayout();
-    return layout_.plot;
+    return renderer_.layout().plot;
 }
 
 QPointF Chart::cursorValues(const Series& /*series*/) const
@@ -116,7 +112,8 @@ int Chart::hitTest(const Series& series) const
 int Chart::hitTestAt(const Series& series, QPoint clientPixel) const
 {
     ensureLayout();
-    return hitTestSeries(series, bottom_.mapper_, left_.mapper_, clientPixel);
+    return hitTestSeries(series, renderer_.horizontal(), renderer_.vertical(), clientPixel,
+                         renderer_.columnMemo(series));
 }
 
 void Chart::settingChanged()
@@ -125,25 +122,18 @@ void Chart::settingChanged()
     markForRepaint();
 }
 
-int Chart::overlayFrom() const
-{
-    for (std::size_t i = 0; i < series_.size(); ++i) {
-        if (series_[i]->kind() == Series::Kind::Point)
-            return int(i);
-    }
-    return seriesCount();
-}
-
 void Chart::seriesChanged(const Series* series, Series::Change what)
 {
     if (what == Series::Change::Look) {
         ++lookVersion_;
-    } else if (series == layerKey_.labelSource) {
+    } else if (series == renderer_.layerLabelSource()) {
         ++pointsVersion_;
     } else {
-        const int from = overlayFrom();
-        for (int i = 0; i < from; ++i) {
-            if (series_[std::size_t(i)].get() == series) {
+        // The layer holds the series before the first point series.
+        for (const auto& s : series_) {
+            if (s->kind() == Series::Kind::Point)
+                break;
+            if (s.get() == series) {
                 ++pointsVersion_;
                 break;
             }
@@ -154,7 +144,7 @@ void Chart::seriesChanged(const Series* series, Series::Change what)
 
 void Chart::rangeChanged()
 {
-    layoutValid_ = false;
+    renderer_.rangesChanged();
     markForRepaint();
 }
 
@@ -195,32 +185,23 @@ QImage Chart::renderImage(qreal dpi)
 
 void Chart::ensureLayout() const
 {
-    if (!layoutValid_)
-        const_cast<Chart*>(this)->layOut(*this);
+    if (!renderer_.isLaidOut())
+        renderer_.layOut(scene(), *this);
 }
 
-void Chart::layOut(const QPaintDevice& device)
+const AxisMapper& Chart::axisMapper(const Axis& axis) const
 {
-    std::vector<const Series*> all;
+    ensureLayout();
+    return axis.isVertical() ? renderer_.vertical() : renderer_.horizontal();
+}
+
+ChartRenderer::Scene Chart::scene() const
+{
+    ChartRenderer::Scene scene{size(), &look_, &bottom_, &left_, {}, lookVersion_, pointsVersion_};
+    scene.series.reserve(series_.size());
     for (const auto& s : series_)
-        all.push_back(s.get());
-    const GeometryKey geometry{size(), device.logicalDpiX(), device.logicalDpiY(), lookVersion_};
-    if (!geometryValid_ || geometry != geometryKey_) {
-        QStringList legendTexts;
-        for (const Series* s : all)
-            legendTexts << s->legendText();
-        layout_ = computeLayout(size(), look_, bottom_.look_, left_.look_, legendTexts, device);
-        geometryKey_ = geometry;
-        geometryValid_ = true;
-    }
-    const QRect& plot = layout_.plot;
-    const ValueRange xRange = bottom_.automatic_ ? autoRange(all, false, plot.width() - 1)
-                                                 : ValueRange{bottom_.fixedMin_, bottom_.fixedMax_};
-    const ValueRange yRange = left_.automatic_ ? autoRange(all, true, plot.height() - 1)
-                                               : ValueRange{left_.fixedMin_, left_.fixedMax_};
-    bottom_.mapper_ = horizontalMapper(plot, xRange.minimum, xRange.maximum);
-    left_.mapper_ = verticalMapper(plot, yRange.minimum, yRange.maximum);
-    layoutValid_ = true;
+        scene.series.push_back(s.get());
+    return scene;
 }
 
 QImage Chart::newImage(qreal dpi, qreal devicePixelRatio) const
@@ -242,52 +223,10 @@ void Chart::drawComplete(QImage& image)
         bool& flag;
         ~Reset() { flag = false; }
     } reset{drawing_};
-
-    layOut(image);
-    std::vector<const Series*> all;
-    for (const auto& s : series_)
-        all.push_back(s.get());
-    const LayerKey key{image.size(),           image.devicePixelRatio(),
-                       image.dotsPerMeterX(),  image.dotsPerMeterY(),
-                       bottom_.mapper_,        left_.mapper_,
-                       bottomLabelSource(all), overlayFrom(),
-                       lookVersion_,           pointsVersion_};
-    if (layer_.isNull() || key != layerKey_)
-        drawLayer(key, all);
-
-    // The layer has the image's size, format and resolution: one copy of its bytes.
-    if (image.size() == layer_.size() && image.format() == layer_.format() &&
-        image.bytesPerLine() == layer_.bytesPerLine())
-        std::memcpy(image.bits(), layer_.constBits(), std::size_t(layer_.sizeInBytes()));
-    else
-        image = layer_.copy();
-
-    QPainter painter(&image);
-    for (std::size_t i = std::size_t(key.overlayFrom); i < all.size(); ++i)
-        paintSeries(painter, *all[i], bottom_.mapper_, left_.mapper_, layout_.plot);
-
-    Canvas canvas(painter);
-    emit afterDraw(canvas);
-}
-
-void Chart::drawLayer(const LayerKey& key, const std::vector<const Series*>& all)
-{
-    QImage layer(key.pixels, QImage::Format_ARGB32_Premultiplied);
-    layer.setDevicePixelRatio(key.devicePixelRatio);
-    layer.setDotsPerMeterX(key.dotsPerMeterX);
-    layer.setDotsPerMeterY(key.dotsPerMeterY);
-    {
-        QPainter painter(&layer);
-        paintBackground(painter, look_, layout_);
-        paintTitle(painter, look_, layout_);
-        paintLegend(painter, look_, all, layout_);
-        paintAxes(painter, bottom_, left_, key.labelSource, layout_);
-        for (int i = 0; i < key.overlayFrom; ++i)
-            paintSeries(painter, *all[std::size_t(i)], bottom_.mapper_, left_.mapper_, layout_.plot);
-    }
-    layer_ = std::move(layer);
-    layerKey_ = key;
-    ++layerBuilds_;
+    renderer_.draw(image, scene(), [this](QPainter& painter) {
+        Canvas canvas(painter);
+        emit afterDraw(canvas);
+    });
 }
 
 void Chart::redrawKept()
@@ -317,8 +256,7 @@ void Chart::paintEvent(QPaintEvent* /*event*/)
 void Chart::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    layoutValid_ = false;
-    geometryValid_ = false;
+    renderer_.sizeChanged();
     redrawPending_ = true;
 }
 
@@ -374,8 +312,8 @@ void Chart::mouseReleaseEvent(QMouseEvent* event)
 void Chart::zoomTo(const QRect& pixels)
 {
     ensureLayout();
-    const AxisMapper h = bottom_.mapper_;
-    const AxisMapper v = left_.mapper_;
+    const AxisMapper h = renderer_.horizontal();
+    const AxisMapper v = renderer_.vertical();
     bottom_.automatic_ = false;
     bottom_.fixedMin_ = h.toValue(pixels.left());
     bottom_.fixedMax_ = h.toValue(pixels.right());
@@ -388,8 +326,8 @@ void Chart::zoomTo(const QRect& pixels)
 void Chart::scrollBy(QPoint delta)
 {
     ensureLayout();
-    const AxisMapper h = bottom_.mapper_;
-    const AxisMapper v = left_.mapper_;
+    const AxisMapper h = renderer_.horizontal();
+    const AxisMapper v = renderer_.vertical();
     if (delta.isNull() || h.length() <= 0 || v.length() <= 0)
         return;
     // Dragging right shows smaller X values; dragging down shows larger Y values.

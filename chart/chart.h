@@ -1,17 +1,17 @@
-// The chart widget: owns its series and its two axes, lays them out, keeps its last complete
-// drawing as an image (an expose only shows that image), and raises the mouse-move, after-paint
-// and click-series signals. What only points, settings and ranges change (background, title,
-// legend, axes and the line series up to the first point series) is kept as a cached layer; a
-// complete redraw composes that layer, the point series and the after-paint overlay, so it costs
-// the same whatever the number of points, and moving a marker inside the ranges leaves the layer
-// as it is. Zoom by dragging a rectangle with the left button (dragging up-left
-// or a tiny drag goes back to the automatic ranges); scroll by dragging with the right button.
+// The chart widget: owns its series and its two axes, keeps its last complete drawing as an image
+// (an expose only shows that image), and raises the mouse-move, after-paint and click-series
+// signals. Layout and drawing are its renderer's (see ChartRenderer): a complete redraw composes
+// the cached layer, the point series and the after-paint overlay, so it costs the same whatever
+// the number of points, and moving a marker inside the ranges leaves the layer as it is. Zoom by
+// dragging a rectangle with the left button (dragging up-left or a tiny drag goes back to the
+// automatic ranges); scroll by dragging with the right button.
 #pragma once
 
 #include "chart/axis.h"
 #include "chart/canvas.h"
 #include "chart/chartlayout.h"
 #include "chart/chartlook.h"
+#include "chart/chartrenderer.h"
 #include "chart/series.h"
 #include "platform/formatsettings.h"
 
@@ -84,7 +84,7 @@ public:
     // The kept image of the last complete redraw.
     const QImage& keptImage() const { return kept_; }
     // How many times the cached layer has been drawn (for tests and benchmarks).
-    int layerBuildCount() const { return layerBuilds_; }
+    int layerBuildCount() const { return renderer_.layerBuildCount(); }
 
 signals:
     void mouseMoved(Qt::KeyboardModifiers modifiers, int x, int y);
@@ -103,41 +103,14 @@ private:
     friend class Axis;
     friend class Series;
 
-    // What the cached layer was drawn for; a complete redraw draws it again when any part differs.
-    struct LayerKey
-    {
-        QSize pixels;
-        qreal devicePixelRatio = 1.0;
-        int dotsPerMeterX = 0;
-        int dotsPerMeterY = 0;
-        AxisMapper horizontal;
-        AxisMapper vertical;
-        const Series* labelSource = nullptr;
-        int overlayFrom = 0; // the first series drawn over the layer
-        quint64 lookVersion = 0;
-        quint64 pointsVersion = 0;
-        bool operator==(const LayerKey&) const = default;
-    };
-    // What the plot geometry was computed for.
-    struct GeometryKey
-    {
-        QSize size;
-        int dpiX = 0;
-        int dpiY = 0;
-        quint64 lookVersion = 0;
-        bool operator==(const GeometryKey&) const = default;
-    };
-
     // Lays out for the widget's size when no layout has been made for it yet.
     void ensureLayout() const;
-    // Computes the layout and the axes' ranges and mappers for a paint device of the chart's size.
-    void layOut(const QPaintDevice& device);
-    // Composes the layer (drawn again when out of date), the point series and the after-paint
-    // overlay into the image.
+    // The mapper of the last layout for the axis.
+    const AxisMapper& axisMapper(const Axis& axis) const;
+    // What the renderer draws: the widget's size, look, axes and series.
+    ChartRenderer::Scene scene() const;
+    // A complete redraw into the image, with the after-paint overlay.
     void drawComplete(QImage& image);
-    void drawLayer(const LayerKey& key, const std::vector<const Series*>& all);
-    // The index of the first point series (everything before it is drawn in the layer).
-    int overlayFrom() const;
     // A series tells what changed: a look change redraws the layer; a change of points does
     // when the series is drawn in the layer or labels the bottom axis.
     void seriesChanged(const Series* series, Series::Change what);
@@ -155,15 +128,10 @@ private:
     Axis bottom_;
     Axis left_;
     ChartLook look_;
-    ChartLayout layout_;
-    bool layoutValid_ = false; // ranges and mappers (and the geometry below) are current
-    bool geometryValid_ = false;
-    GeometryKey geometryKey_;
     quint64 lookVersion_ = 0;   // settings, looks, titles and the series list
     quint64 pointsVersion_ = 0; // points of the series drawn in the layer
-    QImage layer_;
-    LayerKey layerKey_;
-    int layerBuilds_ = 0;
+    // Laid out on demand by const queries (plotRect, mappers, hit tests): a cache of the model.
+    mutable ChartRenderer renderer_;
     bool redrawPending_ = true;
     bool drawing_ = false; // inside a complete redraw (afterDraw handlers run then)
     QImage kept_;

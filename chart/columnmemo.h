@@ -1,7 +1,9 @@
-// What the reduced drawing of a line series found per pixel column, kept on the series for the
-// hit tests at the same mapping: for each column, the first point at or right of it, and the rows
-// spanned by the column's points after its first. A hit test then reads its candidates instead of
-// searching for them, and skips a column's points when the pointer's row lies outside them.
+// What the reduced drawing of a line series found per pixel column: for each column, the first
+// point at or right of it, and the rows spanned by the column's drawn points after its first. The
+// chart keeps one per line series and hands it to the hit test, which then reads its candidates
+// instead of searching for them and skips a column whose rows do not reach the pointer's. It is
+// only an accelerator: it is used only while it matches the series, its points and both mappers,
+// and the hit test gives the same result without it.
 #pragma once
 
 #include "chart/axismapper.h"
@@ -11,8 +13,11 @@
 
 namespace kp {
 
+class Series;
+
 struct ColumnMemo
 {
+    const Series* series = nullptr;
     std::uint64_t pointsVersion = ~std::uint64_t(0);
     AxisMapper horizontal;
     AxisMapper vertical;
@@ -21,15 +26,15 @@ struct ColumnMemo
     // (the run's end when none), for c from firstColumn to lastColumn() + 1.
     std::vector<int> starts;
     // rowLow/rowHigh[c - firstColumn]: the smallest and largest row of the points after the first
-    // in column c (low > high when there are none).
+    // in column c, NaN points left out (low > high when there are none).
     std::vector<int> rowLow;
     std::vector<int> rowHigh;
 
     int lastColumn() const { return firstColumn + int(rowLow.size()) - 1; }
     bool covers(int column) const { return column >= firstColumn && column <= lastColumn(); }
-    bool matches(std::uint64_t version, const AxisMapper& h, const AxisMapper& v) const
+    bool matches(const Series& s, std::uint64_t version, const AxisMapper& h, const AxisMapper& v) const
     {
-        return pointsVersion == version && horizontal == h && vertical == v;
+        return series == &s && pointsVersion == version && horizontal == h && vertical == v;
     }
 };
 

@@ -110,6 +110,22 @@ ValueExtent MinMaxPyramid::extent(const std::vector<double>& values, std::size_t
     return e;
 }
 
+std::vector<MinMaxPyramid::Node> MinMaxPyramid::coveringNodes(std::size_t a, std::size_t b)
+{
+    std::vector<Node> leftNodes;
+    std::vector<Node> rightNodes;
+    for (std::size_t level = 0; a < b; ++level) {
+        if (a & 1)
+            leftNodes.push_back({level, a++});
+        if (b & 1)
+            rightNodes.push_back({level, --b});
+        a >>= 1;
+        b >>= 1;
+    }
+    leftNodes.insert(leftNodes.end(), rightNodes.rbegin(), rightNodes.rend());
+    return leftNodes;
+}
+
 std::vector<std::size_t> MinMaxPyramid::levelSizes() const
 {
     std::vector<std::size_t> sizes;

@@ -1,8 +1,9 @@
 // A min/max pyramid over one array of values: for each block of kPyramidBlock values the smallest
-// and the largest finite value and whether a value that is not finite stands among them, then the
+// and the largest finite value, whether an infinity stands among them and whether a NaN (a missing
+// value, left out of the extent) does, then the
 // same for each pair of blocks, each pair of pairs, and so on. It gives the extent of any index
-// range in O(kPyramidBlock + log n) and finds the first index of a range whose value passes a test
-// that can also be put to a whole extent. It grows as values are appended (O(1) amortised per
+// range in O(kPyramidBlock + log n) and finds the first (or the last) index of a range whose value
+// passes a test that can also be put to a whole extent. It grows as values are appended (O(1) amortised per
 // value), is patched in O(kPyramidBlock + log n) when one value is overwritten, and is cut back
 // when values move (an insertion in the middle), to be grown again on the next query.
 #pragma once
@@ -21,19 +22,25 @@ constexpr std::size_t kPyramidBlock = 256;
 // Raw values are tested in chunks of this many: the chunk's extent first, then its values.
 constexpr std::size_t kPyramidChunk = 16;
 
-// The smallest and largest finite value of a set, and whether it holds a value that is not finite
-// (an infinity or a NaN). A set without finite values has minimum > maximum.
+// The smallest and largest finite value of a set, whether it holds an infinity, and whether it
+// holds a NaN. A NaN is a missing value: it has no place in the extent and only sets `gap`. A set
+// without finite values has minimum > maximum; a set of NaNs only is empty.
 struct ValueExtent
 {
     double minimum = std::numeric_limits<double>::infinity();
     double maximum = -std::numeric_limits<double>::infinity();
-    bool nonFinite = false;
+    bool nonFinite = false; // an infinity
+    bool gap = false;       // a NaN
 
     bool hasFinite() const { return minimum <= maximum; }
     bool empty() const { return !hasFinite() && !nonFinite; }
 
     void add(double value)
     {
+        if (std::isnan(value)) {
+            gap = true;
+            return;
+        }
         if (!std::isfinite(value)) {
             nonFinite = true;
             return;
@@ -51,6 +58,7 @@ struct ValueExtent
         if (other.maximum > maximum)
             maximum = other.maximum;
         nonFinite = nonFinite || other.nonFinite;
+        gap = gap || other.gap;
     }
 
     static ValueExtent of(double value)
@@ -85,6 +93,10 @@ public:
     template <class Test>
     std::size_t findFirst(const std::vector<double>& values, std::size_t first, std::size_t end,
                           Test test) const;
+    // The last such index in [first, end), or `end` when none passes.
+    template <class Test>
+    std::size_t findLast(const std::vector<double>& values, std::size_t first, std::size_t end,
+                         Test test) const;
 
     // Blocks complete at each level (for tests).
     std::vector<std::size_t> levelSizes() const;
@@ -101,6 +113,20 @@ private:
     template <class Test>
     std::size_t descend(const std::vector<double>& values, std::size_t level, std::size_t node,
                         Test& test) const;
+    // The same from the right: the last passing index, values.size() when none passes.
+    template <class Test>
+    static std::size_t scanValuesBack(const std::vector<double>& values, std::size_t first, std::size_t end,
+                                      Test& test);
+    template <class Test>
+    std::size_t descendBack(const std::vector<double>& values, std::size_t level, std::size_t node,
+                            Test& test) const;
+    struct Node
+    {
+        std::size_t level;
+        std::size_t index;
+    };
+    // The few nodes that cover the whole blocks [a, b), left to right.
+    static std::vector<Node> coveringNodes(std::size_t a, std::size_t b);
 
     // levels_[k][j] covers values [j * kPyramidBlock * 2^k, (j + 1) * kPyramidBlock * 2^k); only
     // complete nodes are kept. Grown lazily by queries, hence mutable.
@@ -158,26 +184,7 @@ std::size_t MinMaxPyramid::findFirst(const std::vector<double>& values, std::siz
     if (const std::size_t found = scanValues(values, first, headEnd, test); found != values.size())
         return found;
     const std::size_t tailStart = end / kPyramidBlock * kPyramidBlock;
-    // The whole blocks [headEnd, tailStart) as the few nodes that cover them, left to right.
-    std::size_t a = headEnd / kPyramidBlock;
-    std::size_t b = tailStart / kPyramidBlock;
-    struct Node
-    {
-        std::size_t level;
-        std::size_t index;
-    };
-    std::vector<Node> leftNodes;
-    std::vector<Node> rightNodes;
-    for (std::size_t level = 0; a < b; ++level) {
-        if (a & 1)
-            leftNodes.push_back({level, a++});
-        if (b & 1)
-            rightNodes.push_back({level, --b});
-        a >>= 1;
-        b >>= 1;
-    }
-    leftNodes.insert(leftNodes.end(), rightNodes.rbegin(), rightNodes.rend());
-    for (const Node& node : leftNodes) {
+    for (const Node& node : coveringNodes(headEnd / kPyramidBlock, tailStart / kPyramidBlock)) {
         if (!test(levels_[node.level][node.index]))
             continue;
         const std::size_t found = descend(values, node.level, node.index, test);
@@ -185,6 +192,69 @@ std::size_t MinMaxPyramid::findFirst(const std::vector<double>& values, std::siz
             return found;
     }
     return orEnd(scanValues(values, tailStart, end, test));
+}
+
+template <class Test>
+std::size_t MinMaxPyramid::scanValuesBack(const std::vector<double>& values, std::size_t first,
+                                          std::size_t end, Test& test)
+{
+    for (std::size_t chunkEnd = end; chunkEnd > first;) {
+        const std::size_t chunk = chunkEnd - std::min(kPyramidChunk, chunkEnd - first);
+        ValueExtent e;
+        for (std::size_t i = chunk; i < chunkEnd; ++i)
+            e.add(values[i]);
+        if (test(e)) {
+            for (std::size_t i = chunkEnd; i > chunk; --i) {
+                if (test(ValueExtent::of(values[i - 1])))
+                    return i - 1;
+            }
+        }
+        chunkEnd = chunk;
+    }
+    return values.size();
+}
+
+template <class Test>
+std::size_t MinMaxPyramid::descendBack(const std::vector<double>& values, std::size_t level,
+                                       std::size_t node, Test& test) const
+{
+    if (level == 0)
+        return scanValuesBack(values, node * kPyramidBlock, (node + 1) * kPyramidBlock, test);
+    for (const std::size_t child : {2 * node + 1, 2 * node}) {
+        if (test(levels_[level - 1][child])) {
+            const std::size_t found = descendBack(values, level - 1, child, test);
+            if (found != values.size())
+                return found;
+        }
+    }
+    return values.size();
+}
+
+template <class Test>
+std::size_t MinMaxPyramid::findLast(const std::vector<double>& values, std::size_t first, std::size_t end,
+                                    Test test) const
+{
+    if (end > values.size())
+        end = values.size();
+    if (first >= end)
+        return end;
+    const auto orEnd = [&](std::size_t found) { return found == values.size() ? end : found; };
+    if (end - first < 2 * kPyramidBlock)
+        return orEnd(scanValuesBack(values, first, end, test));
+    grow(values);
+    const std::size_t headEnd = (first + kPyramidBlock - 1) / kPyramidBlock * kPyramidBlock;
+    const std::size_t tailStart = end / kPyramidBlock * kPyramidBlock;
+    if (const std::size_t found = scanValuesBack(values, tailStart, end, test); found != values.size())
+        return found;
+    const std::vector<Node> nodes = coveringNodes(headEnd / kPyramidBlock, tailStart / kPyramidBlock);
+    for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
+        if (!test(levels_[node->level][node->index]))
+            continue;
+        const std::size_t found = descendBack(values, node->level, node->index, test);
+        if (found != values.size())
+            return found;
+    }
+    return orEnd(scanValuesBack(values, first, headEnd, test));
 }
 
 } // namespace kp

@@ -2,10 +2,10 @@
 // a title and a series colour. The base of the line and point series; a Chart owns the series
 // added to it and is marked for repainting whenever one of them changes. A min/max pyramid over
 // each of X and Y, grown as points are appended, gives the extent of any run of points in
-// O(log n).
+// O(log n). A NaN Y is a missing value: the point keeps its X and label but is not drawn, and the
+// extents leave it out.
 #pragma once
 
-#include "chart/columnmemo.h"
 #include "chart/minmaxpyramid.h"
 #include "chart/strideindex.h"
 #include "platform/colors.h"
@@ -82,18 +82,6 @@ public:
     // Changes whenever the points change (for values derived from them).
     std::uint64_t pointsVersion() const { return pointsVersion_; }
 
-    // The last visible run found on this series (see visibleRun()), with what it was found for.
-    struct RunMemo
-    {
-        std::uint64_t pointsVersion = ~std::uint64_t(0);
-        double minimum = 0.0;
-        double maximum = 0.0;
-        int first = 0;
-        int last = -1;
-    };
-    RunMemo& runMemo() const { return runMemo_; }
-    // What the last reduced drawing of the series found per pixel column (see ColumnMemo).
-    ColumnMemo& columnMemo() const { return columnMemo_; }
     // True when point 0 exists and carries a non-empty label.
     bool firstPointLabelled() const { return !labels_.empty() && !labels_.front().isEmpty(); }
 
@@ -129,8 +117,6 @@ private:
     mutable std::optional<ValueExtent> xAll_{ValueExtent()}; // empty: taken from the pyramid
     mutable std::optional<ValueExtent> yAll_{ValueExtent()};
     std::uint64_t pointsVersion_ = 0;
-    mutable RunMemo runMemo_;
-    mutable ColumnMemo columnMemo_;
     Chart* chart_ = nullptr;
 };
 

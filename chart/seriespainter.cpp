@@ -7,93 +7,202 @@
 #include <QPainter>
 #include <QPolygon>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace kp {
 
-QPolygon lineSeriesPolyline(const Series& series, const AxisMapper& horizontal, const AxisMapper& vertical)
+namespace {
+
+// Appends points to the pieces of a polyline; cut() ends the current piece.
+class PolylineBuilder
+{
+public:
+    explicit PolylineBuilder(SeriesPolyline& line) : line_(line) {}
+    void add(QPoint p)
+    {
+        if (!open_) {
+            line_.starts.push_back(int(line_.points.size()));
+            open_ = true;
+        }
+        line_.points.append(p);
+    }
+    void cut() { open_ = false; }
+
+private:
+    SeriesPolyline& line_;
+    bool open_ = false;
+};
+
+// The rows spanned by a column's points after its first, for the memo.
+struct Rows
+{
+    int low = 0;
+    int high = -1;
+    void add(int row)
+    {
+        if (low > high) {
+            low = high = row;
+        } else {
+            low = std::min(low, row);
+            high = std::max(high, row);
+        }
+    }
+    void add(const PixelSpan& span)
+    {
+        if (!span.empty()) {
+            add(span.low);
+            add(span.high);
+        }
+    }
+};
+
+// Fills the memo for the columns the plot shows and one either side.
+class MemoWriter
+{
+public:
+    MemoWriter(ColumnMemo* memo, const Series& series, const AxisMapper& horizontal, const AxisMapper& vertical,
+               int runEnd)
+        : memo_(memo)
+    {
+        if (!memo_)
+            return;
+        memo_->series = &series;
+        memo_->pointsVersion = series.pointsVersion();
+        memo_->horizontal = horizontal;
+        memo_->vertical = vertical;
+        memo_->firstColumn = std::min(horizontal.startPixel, horizontal.endPixel) - 1;
+        const int columns = std::abs(horizontal.length()) + 3;
+        memo_->starts.assign(std::size_t(columns + 1), runEnd);
+        memo_->rowLow.assign(std::size_t(columns), 0);
+        memo_->rowHigh.assign(std::size_t(columns), -1);
+        next_ = memo_->firstColumn;
+    }
+    // The points of `column` start at `first`.
+    void reached(int column, int first)
+    {
+        if (!memo_)
+            return;
+        for (; next_ <= column && next_ <= memo_->lastColumn() + 1; ++next_) {
+            if (next_ >= memo_->firstColumn)
+                memo_->starts[std::size_t(next_ - memo_->firstColumn)] = first;
+        }
+        next_ = std::max(next_, column + 1);
+    }
+    void rows(int column, const Rows& rows)
+    {
+        if (memo_ && memo_->covers(column) && rows.low <= rows.high) {
+            memo_->rowLow[std::size_t(column - memo_->firstColumn)] = rows.low;
+            memo_->rowHigh[std::size_t(column - memo_->firstColumn)] = rows.high;
+        }
+    }
+    bool active() const { return memo_ != nullptr; }
+
+private:
+    ColumnMemo* memo_;
+    int next_ = 0; // the first column whose start is not yet known
+};
+
+bool isGap(const ValueExtent& e)
+{
+    return e.gap;
+}
+
+} // namespace
+
+SeriesPolyline lineSeriesPolyline(const Series& series, const AxisMapper& horizontal, const AxisMapper& vertical,
+                                  ColumnMemo* memo)
 {
     const std::vector<double>& x = series.xValues();
     const std::vector<double>& y = series.yValues();
     const VisibleRun run = visibleRun(series, horizontal.minimum, horizontal.maximum);
-    QPolygon line;
+    SeriesPolyline line;
     if (run.last - run.first < 1)
         return line;
-    const auto add = [&](int i) {
-        line.append(QPoint(horizontal.toPixel(x[std::size_t(i)]), vertical.toPixel(y[std::size_t(i)])));
+    PolylineBuilder builder(line);
+    const auto pixel = [&](int i) {
+        return QPoint(horizontal.toPixel(x[std::size_t(i)]), vertical.toPixel(y[std::size_t(i)]));
+    };
+    // A NaN point breaks the line.
+    const auto addPoint = [&](int i) {
+        if (std::isnan(y[std::size_t(i)]))
+            builder.cut();
+        else
+            builder.add(pixel(i));
     };
     const PixelOrderedRun ordered = pixelOrderedRun(series, run, horizontal, vertical);
     if (!ordered.usable) {
-        line.reserve(run.last - run.first + 1);
+        line.points.reserve(run.last - run.first + 1);
         for (int i = run.first; i <= run.last; ++i)
-            add(i);
+            addPoint(i);
         return line;
     }
-    // Remembers, for the columns the plot shows and one either side, where each column's points
-    // start and which rows its points after the first span.
-    ColumnMemo& memo = series.columnMemo();
-    memo.pointsVersion = series.pointsVersion();
-    memo.horizontal = horizontal;
-    memo.vertical = vertical;
-    memo.firstColumn = std::min(horizontal.startPixel, horizontal.endPixel) - 1;
-    const int memoColumns = std::abs(horizontal.length()) + 3;
-    memo.starts.assign(std::size_t(memoColumns + 1), ordered.last + 1);
-    memo.rowLow.assign(std::size_t(memoColumns), 0);
-    memo.rowHigh.assign(std::size_t(memoColumns), -1);
-    int nextColumn = memo.firstColumn; // the first column whose start is not yet known
-    const auto reached = [&](int column, int first) {
-        for (; nextColumn <= column && nextColumn <= memo.lastColumn() + 1; ++nextColumn) {
-            if (nextColumn >= memo.firstColumn)
-                memo.starts[std::size_t(nextColumn - memo.firstColumn)] = first;
+    const MinMaxPyramid& pyramid = series.yPyramid();
+    const auto span = [&](int first, int end) { return pixelSpan(series.yExtent(first, end), vertical); };
+    // A run [a, b) of one column without NaN points: its first point, the rows between, its last.
+    const auto reduce = [&](int column, int a, int b) {
+        if (b - a <= 2) {
+            for (int i = a; i < b; ++i)
+                builder.add(pixel(i));
+            return;
         }
-        nextColumn = std::max(nextColumn, column + 1);
-    };
-    const auto rows = [&](int column, int low, int high) {
-        if (memo.covers(column) && low <= high) {
-            memo.rowLow[std::size_t(column - memo.firstColumn)] = low;
-            memo.rowHigh[std::size_t(column - memo.firstColumn)] = high;
-        }
+        const PixelSpan inner = span(a + 1, b - 1);
+        builder.add(pixel(a));
+        builder.add(QPoint(column, inner.low));
+        builder.add(QPoint(column, inner.high));
+        builder.add(pixel(b - 1));
     };
 
+    MemoWriter writer(memo, series, horizontal, vertical, ordered.last + 1);
     for (int first = ordered.first; first <= ordered.last;) {
         const int end = columnEnd(series, horizontal, first, ordered.last);
         const int column = horizontal.toPixel(x[std::size_t(first)]);
-        reached(column, first);
+        writer.reached(column, first);
+        Rows rows;
         if (end - first <= kDirectPointsPerColumn) {
-            int low = 0;
-            int high = -1;
             for (int i = first; i < end; ++i) {
-                add(i);
-                const int row = line.back().y();
-                if (i == first + 1) {
-                    low = high = row;
-                } else if (i > first) {
-                    low = std::min(low, row);
-                    high = std::max(high, row);
-                }
+                addPoint(i);
+                if (i > first && !std::isnan(y[std::size_t(i)]))
+                    rows.add(vertical.toPixel(y[std::size_t(i)]));
             }
-            rows(column, low, high);
         } else {
-            const PixelSpan inner = pixelSpan(series.yExtent(first + 1, end - 1), vertical);
-            add(first);
-            line.append(QPoint(column, inner.low));
-            line.append(QPoint(column, inner.high));
-            add(end - 1);
-            const int lastRow = line.back().y();
-            rows(column, std::min(inner.low, lastRow), std::max(inner.high, lastRow));
+            const int gapFirst = int(pyramid.findFirst(y, std::size_t(first), std::size_t(end), isGap));
+            if (gapFirst == end) {
+                reduce(column, first, end);
+                if (writer.active()) {
+                    rows.add(span(first + 1, end - 1));
+                    rows.add(vertical.toPixel(y[std::size_t(end - 1)]));
+                }
+            } else {
+                const int gapLast = int(pyramid.findLast(y, std::size_t(first), std::size_t(end), isGap));
+                reduce(column, first, gapFirst);
+                builder.cut();
+                if (gapLast > gapFirst + 1) {
+                    const PixelSpan middle = span(gapFirst + 1, gapLast);
+                    if (!middle.empty()) {
+                        builder.add(QPoint(column, middle.low));
+                        builder.add(QPoint(column, middle.high));
+                        builder.cut();
+                    }
+                }
+                reduce(column, gapLast + 1, end);
+                if (writer.active())
+                    rows.add(span(first + 1, end));
+            }
         }
+        writer.rows(column, rows);
         first = end;
     }
     if (ordered.tail >= 0)
-        add(ordered.tail);
+        addPoint(ordered.tail);
     return line;
 }
 
 void paintLineSeries(QPainter& painter, const LineSeries& series, const AxisMapper& horizontal,
-                     const AxisMapper& vertical, const QRect& plot)
+                     const AxisMapper& vertical, const QRect& plot, ColumnMemo* memo)
 {
-    const QPolygon line = lineSeriesPolyline(series, horizontal, vertical);
-    if (line.size() < 2)
+    const SeriesPolyline line = lineSeriesPolyline(series, horizontal, vertical, memo);
+    if (line.points.size() < 2)
         return;
 
     painter.save();
@@ -104,12 +213,33 @@ void paintLineSeries(QPainter& painter, const LineSeries& series, const AxisMapp
                         width > 1 ? Qt::RoundCap : Qt::FlatCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     if (width == 1) {
-        painter.drawPolyline(line);
+        for (int k = 0; k < line.pieceCount(); ++k) {
+            const int start = line.starts[std::size_t(k)];
+            const int count = line.pieceEnd(k) - start;
+            if (count >= 2)
+                painter.drawPolyline(line.points.constData() + start, count);
+        }
     } else {
+        // Each wide segment is stroked on its own, so the vertical ones that follow each other in
+        // one column (a reduced column's) are drawn as one: the same pixels, fewer strokes.
         std::vector<QLine> segments;
-        segments.reserve(std::size_t(line.size()));
-        for (qsizetype i = 1; i < line.size(); ++i)
-            segments.emplace_back(line[i - 1], line[i]);
+        segments.reserve(std::size_t(line.points.size()));
+        for (int k = 0; k < line.pieceCount(); ++k) {
+            bool extendable = false; // the last segment is vertical and of this piece
+            for (int i = line.starts[std::size_t(k)] + 1; i < line.pieceEnd(k); ++i) {
+                const QPoint a = line.points[i - 1];
+                const QPoint b = line.points[i];
+                if (a.x() == b.x() && extendable && segments.back().x1() == a.x()) {
+                    QLine& last = segments.back();
+                    const int top = std::min({last.y1(), last.y2(), b.y()});
+                    const int bottom = std::max({last.y1(), last.y2(), b.y()});
+                    last = QLine(a.x(), top, a.x(), bottom);
+                    continue;
+                }
+                segments.emplace_back(a, b);
+                extendable = a.x() == b.x();
+            }
+        }
         painter.drawLines(segments.data(), int(segments.size()));
     }
     painter.restore();
@@ -128,6 +258,8 @@ void paintPointSeries(QPainter& painter, const PointSeries& series, const AxisMa
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(Qt::black, 1));
     for (int i = run.first; i <= run.last; ++i) {
+        if (std::isnan(y[std::size_t(i)]))
+            continue; // a missing value
         const int cx = horizontal.toPixel(x[std::size_t(i)]);
         const int cy = vertical.toPixel(y[std::size_t(i)]);
         painter.setBrush(toQColor(series.colorAt(i)));
@@ -138,11 +270,11 @@ void paintPointSeries(QPainter& painter, const PointSeries& series, const AxisMa
 }
 
 void paintSeries(QPainter& painter, const Series& series, const AxisMapper& horizontal,
-                 const AxisMapper& vertical, const QRect& plot)
+                 const AxisMapper& vertical, const QRect& plot, ColumnMemo* memo)
 {
     switch (series.kind()) {
     case Series::Kind::Line:
-        paintLineSeries(painter, static_cast<const LineSeries&>(series), horizontal, vertical, plot);
+        paintLineSeries(painter, static_cast<const LineSeries&>(series), horizontal, vertical, plot, memo);
         break;
     case Series::Kind::Point:
         paintPointSeries(painter, static_cast<const PointSeries&>(series), horizontal, vertical, plot);

@@ -1,12 +1,15 @@
 // Painting of the series, apart from the widget: each function draws one series through the axes'
 // mappers, clipped to the plot rectangle. A line series is reduced per pixel column to the points
-// that decide what the column shows, so drawing it costs the plot's width, not the point count.
+// that decide what the column shows, so drawing it costs the plot's width, not the point count. A
+// point whose Y is NaN is a missing value: it is not drawn, and no line runs into or out of it.
 #pragma once
 
 #include "chart/axismapper.h"
+#include "chart/columnmemo.h"
 
 #include <QPolygon>
 #include <QRect>
+#include <vector>
 
 class QPainter;
 
@@ -19,24 +22,42 @@ class PointSeries;
 // A pixel column holding at most this many points has each of them drawn.
 constexpr int kDirectPointsPerColumn = 4;
 
-// The polyline a line series is drawn as: the pixels of its visible points in index order, except
-// that a pixel column holding more than kDirectPointsPerColumn points of an X-ordered series
-// is reduced to its first point, its topmost and bottommost pixel (from the series' Y pyramid)
-// and its last point. Within one column every segment of the full polyline is vertical, so the
-// column shows the same pixels; the segments between columns are the full polyline's own.
-QPolygon lineSeriesPolyline(const Series& series, const AxisMapper& horizontal, const AxisMapper& vertical);
+// The lines a line series is drawn as, as polylines drawn one after the other (pieces).
+struct SeriesPolyline
+{
+    QPolygon points;
+    std::vector<int> starts; // starts[k]: the index in `points` of piece k's first point
 
-// The polyline above with the series colour and pen width, no antialiasing.
+    int pieceCount() const { return int(starts.size()); }
+    int pieceEnd(int k) const { return k + 1 < pieceCount() ? starts[std::size_t(k) + 1] : int(points.size()); }
+    // Piece k as a polygon of its own.
+    QPolygon piece(int k) const { return points.mid(starts[std::size_t(k)], pieceEnd(k) - starts[std::size_t(k)]); }
+};
+
+// The polyline a line series is drawn as: the pixels of its visible points in index order, broken
+// (a new piece begins) at every NaN point, except that a pixel column holding more than
+// kDirectPointsPerColumn points of an X-ordered series is reduced to its first point, its topmost
+// and bottommost pixel (from the series' Y pyramid) and its last point. Within one column every
+// segment of the full polyline is vertical, so the column shows the same pixels; the segments
+// between columns are the full polyline's own. A reduced column that holds NaN points is drawn as
+// the piece up to its first NaN, the piece after its last NaN, and between them one vertical
+// stroke over the rows of the points there, on its own: so no segment ever joins the two
+// neighbours of a NaN point, though gaps within one column may be covered by that stroke.
+// When `memo` is given, it is filled with what was found per column at these mappers.
+SeriesPolyline lineSeriesPolyline(const Series& series, const AxisMapper& horizontal, const AxisMapper& vertical,
+                                  ColumnMemo* memo = nullptr);
+
+// The polyline above with the series colour and pen width, no antialiasing; `memo` as above.
 void paintLineSeries(QPainter& painter, const LineSeries& series, const AxisMapper& horizontal,
-                     const AxisMapper& vertical, const QRect& plot);
+                     const AxisMapper& vertical, const QRect& plot, ColumnMemo* memo = nullptr);
 
-// One square per visible point, pointerSize pixels each side, filled with the point's colour and
-// outlined in black.
+// One square per visible point whose Y is not NaN, pointerSize pixels each side, filled with the
+// point's colour and outlined in black.
 void paintPointSeries(QPainter& painter, const PointSeries& series, const AxisMapper& horizontal,
                       const AxisMapper& vertical, const QRect& plot);
 
-// Dispatches on the series kind.
+// Dispatches on the series kind; `memo` is filled for a line series when given.
 void paintSeries(QPainter& painter, const Series& series, const AxisMapper& horizontal,
-                 const AxisMapper& vertical, const QRect& plot);
+                 const AxisMapper& vertical, const QRect& plot, ColumnMemo* memo = nullptr);
 
 } // namespace kp

@@ -63,17 +63,11 @@ VisibleRun visibleRun(const Series& series, double minimum, double maximum)
     const std::vector<double>& x = series.xValues();
     if (!series.isXOrdered() || std::isnan(minimum) || std::isnan(maximum))
         return visibleRunScan(x, minimum, maximum);
-    Series::RunMemo& memo = series.runMemo();
-    if (memo.pointsVersion == series.pointsVersion() && memo.minimum == minimum && memo.maximum == maximum)
-        return {memo.first, memo.last};
     const int n = int(x.size());
     const StrideIndex& index = series.xIndex();
     const int lo = int(index.partitionPoint(x, 0, x.size(), [&](double v) { return v >= minimum; }));
     const int hi = int(index.partitionPoint(x, 0, x.size(), [&](double v) { return v > maximum; })) - 1;
-    const VisibleRun run =
-        lo == n || hi < 0 ? VisibleRun{} : VisibleRun{std::max(lo - 1, 0), std::min(hi + 1, n - 1)};
-    memo = {series.pointsVersion(), minimum, maximum, run.first, run.last};
-    return run;
+    return lo == n || hi < 0 ? VisibleRun{} : VisibleRun{std::max(lo - 1, 0), std::min(hi + 1, n - 1)};
 }
 
 PixelOrderedRun pixelOrderedRun(const Series& series, const VisibleRun& run, const AxisMapper& horizontal,

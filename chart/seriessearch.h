@@ -31,8 +31,7 @@ struct VisibleRun
     bool operator==(const VisibleRun&) const = default;
 };
 VisibleRun visibleRunScan(const std::vector<double>& x, double minimum, double maximum);
-// The same run; on an X-ordered series found by bisection, and remembered on the series for the
-// range until its points change (painting, hit tests and labels ask for the same range).
+// The same run; on an X-ordered series found by bisection.
 VisibleRun visibleRun(const Series& series, double minimum, double maximum);
 
 // The part of a visible run whose horizontal pixels never decrease along the index, so that the
@@ -59,8 +58,8 @@ int firstAtColumn(const Series& series, const AxisMapper& horizontal, int from, 
 int columnEnd(const Series& series, const AxisMapper& horizontal, int from, int to);
 
 // The pixels a set of values maps to along an axis, as the smallest and largest of them: the
-// mapping is monotonic over finite values, and a value that is not finite maps to the axis's first
-// pixel. `empty` for an empty set.
+// mapping is monotonic over finite values, and an infinity maps to the axis's first pixel; a NaN
+// (a missing value) has no pixel. `empty` for an empty set.
 struct PixelSpan
 {
     int low = 0;

@@ -5,7 +5,9 @@
 //   move: what one mouse move costs the chart: the pointer-value operation, the hit test and the
 //         first-point-at-x lookup on each curve, three marker moves, and two complete redraws;
 //   peer: a point changes in a QChart of three QLineSeries holding the same data, then the chart
-//         is rendered into a 544 x 356 image (up to 1,000,000 points).
+//         is rendered into a 544 x 356 image (up to 1,000,000 points);
+//   full_gaps, move_gaps: full and move on the largest curves with 1% of their values missing
+//         (NaN), scattered at random.
 // After Google Benchmark's table it prints one ratio of medians a line, last (benchmarkmain.h).
 #include "chart/chart.h"
 #include "chart/lineseries.h"
@@ -38,6 +40,7 @@ constexpr int kRepetitions = 5;
 constexpr double kMinSeconds = 0.2;
 constexpr double kPeerMinSeconds = 0.5;
 constexpr unsigned kSeed = 20240607;
+constexpr double kGapShare = 0.01; // the share of missing values in the gaps cases
 const char* const kSizeNames[] = {"301", "100K", "1M", "10M"};
 
 // The synthetic curves: a noisy random walk, a noisy sine, and noise about a level.
@@ -64,25 +67,29 @@ void applyProgramLook(kp::Chart& chart)
 struct ChartFixture
 {
     std::int64_t points;
+    bool gaps;
     kp::Chart chart;
     kp::LineSeries* curves[kCurves] = {};
     kp::PointSeries* markers = nullptr;
     std::vector<QPoint> sweep; // pointer positions over the curves' X range
     std::size_t next = 0;
 
-    explicit ChartFixture(std::int64_t n) : points(n)
+    ChartFixture(std::int64_t n, bool withGaps) : points(n), gaps(withGaps)
     {
         chart.resize(kWidth, kHeight);
         applyProgramLook(chart);
         const TColor colors[kCurves] = {clLime, clYellow, clRed};
         std::mt19937_64 random(kSeed);
+        std::bernoulli_distribution missing(kGapShare);
         for (int c = 0; c < kCurves; ++c) {
             curves[c] = chart.addSeries(std::make_unique<kp::LineSeries>());
             curves[c]->setSeriesColor(colors[c]);
             curves[c]->setTitle(QStringLiteral("Curve %1").arg(c + 1));
             double walk = 0;
-            for (std::int64_t i = 0; i < n; ++i)
-                curves[c]->addValue(curveValue(c, i, n, random, walk));
+            for (std::int64_t i = 0; i < n; ++i) {
+                const double y = curveValue(c, i, n, random, walk);
+                curves[c]->addValue(gaps && missing(random) ? std::nan("") : y);
+            }
         }
         curves[2]->setPenWidth(3);
         markers = chart.addSeries(std::make_unique<kp::PointSeries>());
@@ -104,20 +111,21 @@ struct ChartFixture
     QPoint nextPointer() { return sweep[next++ % sweep.size()]; }
 };
 
-// Built once per size on first use; released before the application object goes.
-std::map<std::int64_t, std::unique_ptr<ChartFixture>> chartFixtures;
+// Built once per size (and with or without gaps) on first use; released before the application
+// object goes.
+std::map<std::pair<std::int64_t, bool>, std::unique_ptr<ChartFixture>> chartFixtures;
 
-ChartFixture& chartFixture(std::int64_t n)
+ChartFixture& chartFixture(std::int64_t n, bool gaps = false)
 {
-    auto& f = chartFixtures[n];
+    auto& f = chartFixtures[{n, gaps}];
     if (!f)
-        f = std::make_unique<ChartFixture>(n);
+        f = std::make_unique<ChartFixture>(n, gaps);
     return *f;
 }
 
-void full(benchmark::State& state)
+void full(benchmark::State& state, bool gaps)
 {
-    ChartFixture& f = chartFixture(state.range(0));
+    ChartFixture& f = chartFixture(state.range(0), gaps);
     kp::LineSeries& curve = *f.curves[0];
     std::mt19937 random(kSeed);
     std::uniform_int_distribution<std::int64_t> index(0, f.points - 1);
@@ -133,9 +141,9 @@ void full(benchmark::State& state)
     state.counters["points"] = double(f.points);
 }
 
-void move(benchmark::State& state)
+void move(benchmark::State& state, bool gaps)
 {
-    ChartFixture& f = chartFixture(state.range(0));
+    ChartFixture& f = chartFixture(state.range(0), gaps);
     f.chart.repaintNow();
     const int before = f.chart.layerBuildCount();
     double sink = 0;
@@ -243,6 +251,12 @@ std::vector<kpperf::RatioLine> ratioLines()
         lines.push_back(
             {label("full", kSizes[k], "full", base), name("full", kSizes[k]), name("full", base)});
     }
+    const std::int64_t largest = kSizes[std::size(kSizes) - 1];
+    lines.push_back({label("full", largest, "full", smallest), name("full", largest), name("full", smallest)});
+    lines.push_back({label("full_gaps", largest, "full", smallest), name("full_gaps", largest),
+                     name("full", smallest)});
+    lines.push_back({label("move_gaps", largest, "move", smallest), name("move_gaps", largest),
+                     name("move", smallest)});
     for (const std::int64_t n : kSizes) {
         if (n <= kPeerLargest)
             lines.push_back({label("peer", n, "full", n), name("peer", n), name("full", n)});
@@ -252,8 +266,10 @@ std::vector<kpperf::RatioLine> ratioLines()
 
 void registerBenchmarks()
 {
-    auto* fullBench = benchmark::RegisterBenchmark("full", full);
-    auto* moveBench = benchmark::RegisterBenchmark("move", move);
+    auto* fullBench = benchmark::RegisterBenchmark("full", full, false);
+    auto* moveBench = benchmark::RegisterBenchmark("move", move, false);
+    auto* fullGapsBench = benchmark::RegisterBenchmark("full_gaps", full, true);
+    auto* moveGapsBench = benchmark::RegisterBenchmark("move_gaps", move, true);
     auto* peerBench = benchmark::RegisterBenchmark("peer", peer);
     for (const std::int64_t n : kSizes) {
         fullBench->Arg(n);
@@ -261,7 +277,9 @@ void registerBenchmarks()
         if (n <= kPeerLargest)
             peerBench->Arg(n);
     }
-    for (auto* b : {fullBench, moveBench}) {
+    fullGapsBench->Arg(kSizes[std::size(kSizes) - 1]);
+    moveGapsBench->Arg(kSizes[std::size(kSizes) - 1]);
+    for (auto* b : {fullBench, moveBench, fullGapsBench, moveGapsBench}) {
         b->Unit(benchmark::kMicrosecond)
             ->MinTime(kMinSeconds)
             ->Repetitions(kRepetitions)

@@ -32,7 +32,6 @@ void applyReadoutChartLook(Chart& chart)
     chart.leftAxis().setTickLength(0);
     chart.leftAxis().setTicksWidth(kLeftTicksWidth);
     chart.leftAxis().setTicksInnerWidth(kLeftTicksWidth);
-    chart.leftAxis().setTitleFont(labelFont(), clWhite);
 }
 
 } // namespace kp

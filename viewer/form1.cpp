@@ -88,7 +88,6 @@ void TForm1::FormCreate()
     Series2->setTitle(QStringLiteral("Normal"));
     Series3->setTitle(QStringLiteral("Critical"));
     Series1->setTitle(QStringLiteral("Planetary K-indices"));
-    ch->bottomAxis().setExactDateTime(true);
 }
 
 void TForm1::chMouseMove(Qt::KeyboardModifiers, int X, int Y)

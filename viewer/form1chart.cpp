@@ -13,7 +13,6 @@ void TForm1::loadChartDescription()
     ch->setFormatSettings(settings_.formatSettings);
     kp::applyReadoutChartLook(*ch);
     ch->setTitle(kTitle);
-    ch->bottomAxis().setExactDateTime(true);
 
     Series1 = kp::addNamedSeries<kp::LineSeries>(*ch, "Series1", clLime);
     Series2 = kp::addNamedSeries<kp::LineSeries>(*ch, "Series2", clYellow);

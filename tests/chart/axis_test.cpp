@@ -7,7 +7,10 @@
 #include "chart/lineseries.h"
 #include "chart/pointseries.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -88,6 +91,45 @@ TEST(AutoRange, NoPointsAndSingleValues)
     const kp::ValueRange y = kp::autoRange({&flat}, true, 300);
     EXPECT_LT(y.minimum, 3);
     EXPECT_GT(y.maximum, 3);
+}
+
+TEST(AutoRange, MissingValuesAreLeftOutOfTheValueRangeButKeepTheirX)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> long_(3000);
+    for (std::size_t i = 0; i < long_.size(); ++i)
+        long_[i] = i % 11 == 0 || (i >= 1000 && i < 1700) ? nan : std::sin(double(i)) * 40 + double(i % 13);
+    const std::vector<std::pair<const char*, std::vector<double>>> cases = {
+        {"one NaN", {1, nan, 5}},
+        {"NaN at both ends", {nan, nan, 2, 9, -4, nan}},
+        {"NaN only", {nan, nan, nan}},
+        {"runs of NaN over several pyramid blocks", long_},
+    };
+    for (const auto& [what, values] : cases) {
+        kp::LineSeries s;
+        for (const double v : values)
+            s.addValue(v);
+        // A plain scan of the values that are not NaN.
+        double lo = std::numeric_limits<double>::infinity();
+        double hi = -lo;
+        for (const double v : values) {
+            if (!std::isnan(v)) {
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+        }
+        const kp::ValueRange y = kp::autoRange({&s}, true, 300);
+        const kp::ValueRange x = kp::autoRange({&s}, false, 400);
+        if (lo > hi) {
+            EXPECT_EQ(y.minimum, kp::kEmptyAutoRange.minimum) << what;
+            EXPECT_EQ(y.maximum, kp::kEmptyAutoRange.maximum) << what;
+        } else {
+            EXPECT_EQ(y.minimum, lo) << what;
+            EXPECT_EQ(y.maximum, hi) << what;
+        }
+        EXPECT_EQ(x.minimum, 0) << what << ": every point keeps its X";
+        EXPECT_EQ(x.maximum, double(values.size() - 1)) << what;
+    }
 }
 
 TEST(AutoRange, LeavesRoomForWholeMarkersAtTheEdges)

@@ -4,6 +4,7 @@
 #include "platform/failure.h"
 #include "tests/chart/chartfixture.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -13,13 +14,65 @@ namespace {
 using kptest::pixelAt;
 using kptest::SampleChart;
 
-TEST(ChartLook, SampleImageIsWrittenForInspection)
+// Pixels of the colour within the rectangle.
+int countIn(const QImage& image, const QRect& area, QRgb colour)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += pixelAt(image, x, y) == colour;
+    }
+    return count;
+}
+
+// Whether the colour is within one pixel of (x, y).
+bool near(const QImage& image, QPoint p, QRgb colour)
+{
+    return countIn(image, QRect(p - QPoint(1, 1), QSize(3, 3)), colour) > 0;
+}
+
+TEST(ChartLook, SampleImageShowsTheProgramsLook)
 {
     SampleChart s;
     const QImage image = s.chart.renderImage(96);
     ASSERT_EQ(image.size(), QSize(kptest::kChartWidth, kptest::kChartHeight));
+    const QRect plot = s.chart.plotRect();
+    const kp::Axis& bottom = s.chart.bottomAxis();
+    const kp::Axis& left = s.chart.leftAxis();
+    const auto at = [&](double x, double y) { return QPoint(bottom.calcPosValue(x), left.calcPosValue(y)); };
+
     EXPECT_EQ(pixelAt(image, 2, 2), 0x000000u) << "black background";
-    EXPECT_TRUE(image.save(QStringLiteral("/tmp/kp-chart-sample.png")));
+    EXPECT_GT(countIn(image, QRect(0, 0, image.width(), plot.top()), 0x0000FFu), 50) << "the blue title above";
+    // Silver axis lines along the plot's left and bottom edges (the curves may cross them).
+    EXPECT_GT(countIn(image, QRect(plot.left(), plot.top(), 1, plot.height()), 0xC0C0C0u), plot.height() * 3 / 4);
+    EXPECT_GT(countIn(image, QRect(plot.left(), plot.bottom(), plot.width(), 1), 0xC0C0C0u), plot.width() * 3 / 4);
+    EXPECT_GT(countIn(image, QRect(0, plot.bottom() + 2, image.width(), image.height() - plot.bottom() - 2),
+                      0xFFFFFFu),
+              20)
+        << "white labels under the plot";
+    EXPECT_GT(countIn(image, QRect(0, plot.top(), plot.left() - 1, plot.height()), 0xFFFFFFu), 20)
+        << "white labels left of the plot";
+    // The legend right of the plot: a white box with a swatch of each series' colour.
+    const QRect legend(plot.right() + 2, plot.top(), image.width() - plot.right() - 2, plot.height());
+    EXPECT_GT(countIn(image, legend, 0xFFFFFFu), 200) << "the legend's box";
+    for (const QRgb swatch : {0x00FF00u, 0xFFFF00u, 0xFF0000u})
+        EXPECT_GT(countIn(image, legend, swatch), 20) << std::hex << swatch;
+    // The curves where their points are: Series1 (lime) at points away from the other lines,
+    // Normal (yellow) at Y = 3 and Critical (red) at Y = 4, and the last marker (red) at (0, 0).
+    for (const int x : {45, 67, 135, 157, 247}) {
+        const double y = s.curve->y(x);
+        EXPECT_TRUE(near(image, at(x, y), 0x00FF00u)) << "Series1 at " << x;
+    }
+    EXPECT_EQ(pixelAt(image, at(250, 3).x(), at(250, 3).y()), 0xFFFF00u) << "Normal";
+    EXPECT_EQ(pixelAt(image, at(250, 4).x(), at(250, 4).y()), 0xFF0000u) << "Critical";
+    EXPECT_EQ(pixelAt(image, at(0, 0).x(), at(0, 0).y()), 0xFF0000u) << "the last marker";
+
+    // Written for inspection into the test's own folder; the file holds the same picture.
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("chart-sample.png"));
+    ASSERT_TRUE(image.save(path));
+    EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), image.convertToFormat(QImage::Format_RGB32));
 }
 
 TEST(ChartLook, BottomAxisShowsThePointLabelsOnceTheFirstPointHasOne)
@@ -35,9 +88,7 @@ TEST(ChartLook, BottomAxisShowsThePointLabelsOnceTheFirstPointHasOne)
         s.curve->addValue(i % 9, QStringLiteral("%1.11.26 %2:00")
                                      .arg(i / 8 + 1, 2, 10, QLatin1Char('0'))
                                      .arg(i % 8 * 3, 2, 10, QLatin1Char('0')));
-    const QImage full = s.chart.renderImage(96);
-    full.save(QStringLiteral("/tmp/kp-chart-labels.png"));
-    const QImage labels = full.copy(labelStrip);
+    const QImage labels = s.chart.renderImage(96).copy(labelStrip);
     EXPECT_NE(labels, numbers);
 
     s.curve->setX(0, 0); // nothing else changes, but the first label goes:
@@ -83,7 +134,7 @@ TEST(Chart, EveryChangeMarksTheChartForRepainting)
         {"background", [&] { s.chart.setBackgroundColor(clNavy); }},
         {"axis colour", [&] { s.chart.leftAxis().setAxisColor(clRed); }},
         {"labels angle", [&] { s.chart.bottomAxis().setLabelsAngle(90); }},
-        {"exact date-time", [&] { s.chart.bottomAxis().setExactDateTime(true); }},
+        {"ticks width", [&] { s.chart.leftAxis().setTicksWidth(3); }},
         {"axis range", [&] { s.chart.bottomAxis().setMinMax(1, 2); }},
     };
     for (const auto& [what, change] : changes) {

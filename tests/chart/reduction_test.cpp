@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 #include <numbers>
 #include <optional>
@@ -27,6 +28,7 @@ struct CurveCase
     int count;
     std::function<std::vector<double>(int)> values;
     std::optional<std::pair<double, double>> zoom; // a fixed bottom range
+    bool gaps = false;                             // the values hold NaN
     friend void PrintTo(const CurveCase& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -41,6 +43,19 @@ std::vector<double> randomWalk(int count)
         v += step(random);
         // Noise on top of the walk, with the odd spike.
         y.push_back(v + 3 * step(random) + (unit(random) < 0.001 ? 60 * step(random) : 0));
+    }
+    return y;
+}
+
+// The random walk with missing values: short runs of NaN inside pixel columns, single NaNs, and a
+// run over several columns.
+std::vector<double> walkWithGaps(int count)
+{
+    std::vector<double> y = randomWalk(count);
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    for (int i = 0; i < count; ++i) {
+        if (i % 5000 < 40 || i % 7919 == 0 || (i >= count / 2 && i < count / 2 + count / 40))
+            y[std::size_t(i)] = nan;
     }
     return y;
 }
@@ -61,6 +76,8 @@ std::vector<CurveCase> curveCases()
         {"sparse sine, 300 points", 300, [](int n) { return sine(n, 2); }, {}},
         {"random walk, 2,000 points (a few per column)", 2000, randomWalk, {}},
         {"random walk zoomed into the middle", 200000, randomWalk, std::make_pair(80000.5, 91234.25)},
+        {"random walk with gaps, 200,000 points", 200000, walkWithGaps, {}, true},
+        {"random walk with gaps, 2,000 points", 2000, walkWithGaps, {}, true},
     };
 }
 
@@ -83,20 +100,26 @@ struct OneCurve
     }
 };
 
-// Every visible point drawn, as the drawing was before any reduction.
+// Every visible point drawn, as the drawing was before any reduction, broken at NaN points.
 QImage fullDrawing(const kp::Series& s, const kp::AxisMapper& h, const kp::AxisMapper& v, const QRect& plot,
                    QSize size)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
     const kp::VisibleRun run = kp::visibleRunScan(s.xValues(), h.minimum, h.maximum);
-    QPolygon line;
-    for (int i = run.first; i <= run.last; ++i)
-        line.append(QPoint(h.toPixel(s.x(i)), v.toPixel(s.y(i))));
     QPainter painter(&image);
     painter.setClipRect(plot);
     painter.setPen(QPen(QColor(0, 255, 0), 1, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
-    painter.drawPolyline(line);
+    QPolygon line;
+    for (int i = run.first; i <= run.last + 1; ++i) {
+        if (i > run.last || std::isnan(s.y(i))) {
+            if (line.size() >= 2)
+                painter.drawPolyline(line);
+            line.clear();
+            continue;
+        }
+        line.append(QPoint(h.toPixel(s.x(i)), v.toPixel(s.y(i))));
+    }
     return image;
 }
 
@@ -148,10 +171,11 @@ TEST_P(ReducedDrawing, EachColumnSpansTheRowsOfTheFullDrawingWithinOnePixel)
         EXPECT_LE(std::abs(got.top - want.top), 1) << c.what << ", column " << x;
         EXPECT_LE(std::abs(got.bottom - want.bottom), 1) << c.what << ", column " << x;
     }
-    EXPECT_GT(columnsWithLine, inner.width() * 9 / 10) << c.what;
+    EXPECT_GT(columnsWithLine, inner.width() * (c.gaps ? 8 : 9) / 10) << c.what;
 
-    const QPolygon reduced = kp::lineSeriesPolyline(*chart.line, h, v);
-    EXPECT_LE(reduced.size(), (plot.width() + 4) * 4) << c.what << ": the width, not the point count";
+    const kp::SeriesPolyline reduced = kp::lineSeriesPolyline(*chart.line, h, v);
+    EXPECT_EQ(reduced.pieceCount() > 1, c.gaps) << c.what << ": broken only at gaps";
+    EXPECT_LE(reduced.points.size(), (plot.width() + 4) * 4) << c.what << ": the width, not the point count";
 }
 
 INSTANTIATE_TEST_SUITE_P(Curves, ReducedDrawing, ::testing::ValuesIn(curveCases()));
@@ -163,10 +187,11 @@ TEST(ReducedDrawing, ColumnsWithFewPointsDrawEveryPoint)
     chart.chart.renderImage(96);
     const kp::AxisMapper& h = chart.chart.bottomAxis().mapper();
     const kp::AxisMapper& v = chart.chart.leftAxis().mapper();
-    const QPolygon reduced = kp::lineSeriesPolyline(*chart.line, h, v);
-    ASSERT_EQ(reduced.size(), chart.line->count());
+    const kp::SeriesPolyline reduced = kp::lineSeriesPolyline(*chart.line, h, v);
+    ASSERT_EQ(reduced.pieceCount(), 1);
+    ASSERT_EQ(reduced.points.size(), chart.line->count());
     for (int i = 0; i < chart.line->count(); ++i)
-        ASSERT_EQ(reduced[i], QPoint(h.toPixel(chart.line->x(i)), v.toPixel(chart.line->y(i)))) << i;
+        ASSERT_EQ(reduced.points[i], QPoint(h.toPixel(chart.line->x(i)), v.toPixel(chart.line->y(i)))) << i;
 }
 
 std::vector<double> indexX(int count)

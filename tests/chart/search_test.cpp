@@ -8,7 +8,9 @@
 #include "chart/seriessearch.h"
 #include "tests/chart/seriesmaker.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
@@ -173,9 +175,14 @@ void expectHitTestsMatchTheScans(const Points& p, const Mappers& m, const char* 
                                  bool linesOnly = false)
 {
     const auto series = kptest::makeSeries<kp::LineSeries>(p.x, p.y);
-    const auto drawn = kptest::makeSeries<kp::LineSeries>(p.x, p.y);
-    // Drawing it leaves what it found per column on the series, which the hit test then reads.
-    kp::lineSeriesPolyline(*drawn, m.horizontal, m.vertical);
+    // Drawing the series leaves what it found per column in a memo, which the hit test may be
+    // given; one drawn at other mappers must be ignored.
+    kp::ColumnMemo memo;
+    kp::lineSeriesPolyline(*series, m.horizontal, m.vertical, &memo);
+    kp::AxisMapper shifted = m.horizontal;
+    shifted.maximum += (shifted.maximum - shifted.minimum) / 3;
+    kp::ColumnMemo stale;
+    kp::lineSeriesPolyline(*series, shifted, m.vertical, &stale);
     int lineHits = 0;
     for (int px = 5; px <= 75; px += columnStep) {
         for (int py = 5; py <= 75; ++py) {
@@ -183,8 +190,10 @@ void expectHitTestsMatchTheScans(const Points& p, const Mappers& m, const char* 
             const int expected = kp::hitTestLineScan(p.x, p.y, m.horizontal, m.vertical, pointer);
             ASSERT_EQ(kp::hitTestLine(*series, m.horizontal, m.vertical, pointer), expected)
                 << what << ", " << m.what << ", pointer " << px << "," << py;
-            ASSERT_EQ(kp::hitTestLine(*drawn, m.horizontal, m.vertical, pointer), expected)
-                << what << ", " << m.what << ", after drawing, pointer " << px << "," << py;
+            ASSERT_EQ(kp::hitTestLine(*series, m.horizontal, m.vertical, pointer, &memo), expected)
+                << what << ", " << m.what << ", with the memo, pointer " << px << "," << py;
+            ASSERT_EQ(kp::hitTestLine(*series, m.horizontal, m.vertical, pointer, &stale), expected)
+                << what << ", " << m.what << ", with a memo of other mappers, pointer " << px << "," << py;
             lineHits += expected != -1;
             if (linesOnly)
                 continue;
@@ -263,6 +272,66 @@ TEST(HitTestAgainstScan, InfiniteXAtTheEndsAndBrokenOrder)
     std::swap(broken.x[50], broken.x[120]);
     for (const Mappers& mapper : mappersFor(densePoints(4, 200, false)))
         expectHitTestsMatchTheScans(broken, mapper, "order broken by set-X");
+}
+
+// Where the missing values (NaN Y) go in a series.
+struct GapCase
+{
+    const char* what;
+    std::function<bool(int i, int count)> missing;
+};
+
+std::vector<GapCase> gapCases()
+{
+    return {
+        {"one NaN in the middle", [](int i, int n) { return i == n / 2; }},
+        {"runs of NaN", [](int i, int) { return (i >= 100 && i < 105) || (i >= 300 && i < 360) || i % 97 == 3; }},
+        {"every seventh point", [](int i, int) { return i % 7 == 0; }},
+        {"every other point", [](int i, int) { return i % 2 == 1; }},
+        {"NaN at both ends", [](int i, int n) { return i < 20 || i >= n - 20; }},
+        {"NaN only", [](int, int) { return true; }},
+    };
+}
+
+Points withGaps(Points p, const GapCase& c)
+{
+    const int n = int(p.y.size());
+    for (int i = 0; i < n; ++i) {
+        if (c.missing(i, n))
+            p.y[std::size_t(i)] = kNaN;
+    }
+    return p;
+}
+
+TEST(HitTestAgainstScan, MissingValuesAnywhere)
+{
+    const Points base = densePoints(21, 900, false);
+    for (const GapCase& c : gapCases()) {
+        const Points p = withGaps(base, c);
+        const bool anyLeft = std::any_of(p.y.begin(), p.y.end(), [](double v) { return !std::isnan(v); });
+        for (Mappers m : mappersFor(base)) { // the ranges of the points before they went missing
+            m.showsTheLine = m.showsTheLine && anyLeft;
+            expectHitTestsMatchTheScans(p, m, c.what, 2);
+        }
+    }
+}
+
+TEST(HitTestAgainstScan, ScatteredMissingValuesAmongManyPointsPerColumn)
+{
+    // About 600 points per pixel column, 1% of them NaN, and a run of NaN across a few columns.
+    Points p;
+    std::mt19937 random(6);
+    std::normal_distribution<double> noise(0.0, 1.0);
+    std::uniform_int_distribution<int> percent(0, 99);
+    double y = 0;
+    for (int i = 0; i < 36000; ++i) {
+        y += noise(random);
+        p.x.push_back(i / 600);
+        p.y.push_back(percent(random) == 0 || (i >= 20000 && i < 21500) ? kNaN : y);
+    }
+    const std::vector<Mappers> m = mappersFor(p);
+    for (std::size_t k = 0; k < 2; ++k) // the whole series, and zoomed in
+        expectHitTestsMatchTheScans(p, m[k], "scattered NaN", 4, true);
 }
 
 } // namespace
