@@ -9,6 +9,7 @@ packages=(
   qt6-charts-dev libqt6opengl6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-pyftpdlib
+  openssl ca-certificates
   clang libclang-rt-14-dev
   fonts-dejavu-core fonts-liberation2
 )
