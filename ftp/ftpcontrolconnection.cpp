@@ -148,7 +148,8 @@ FtpResult FtpControlConnection::send(const QByteArray& command)
     const QDeadlineTimer deadline(limits_.reply);
     while (socket_.bytesToWrite() > 0) {
         if (isCancelled(cancel_))
-            return FtpResult::failure(QStringLiteral("could not send %1: %2").arg(shown(command), cancelledReason()));
+            return FtpResult::failure(
+                QStringLiteral("could not send %1: %2").arg(shown(command), cancelledReason()));
         if (socket_.state() != QAbstractSocket::ConnectedState)
             return FtpResult::failure(
                 QStringLiteral("could not send %1: %2").arg(shown(command), socket_.errorString()));

@@ -1,6 +1,7 @@
 // The FTP control connection: connects over IPv4, sends one command at a time and reads its reply,
 // each wait bounded by the limits and cut into short slices that look at the cancel request.
-// Blocking socket calls only (no event loop), so it runs on whatever thread owns it. Reasons never show a password: "PASS" is shown without its argument.
+// Blocking socket calls only (no event loop), so it runs on whatever thread owns it. Reasons never show a
+// password: "PASS" is shown without its argument.
 #pragma once
 
 #include "ftp/canceltoken.h"

@@ -38,7 +38,8 @@ FtpResult FtpDataListener::accept(const QHostAddress& peer, std::chrono::millise
     QString lastStranger;
     while (true) {
         if (isCancelled(cancel))
-            return FtpResult::failure(QStringLiteral("waiting for the data connection: %1").arg(cancelledReason()));
+            return FtpResult::failure(
+                QStringLiteral("waiting for the data connection: %1").arg(cancelledReason()));
         if (!server_.hasPendingConnections()) {
             const int waitMs = static_cast<int>(
                 std::clamp<qint64>(deadline.remainingTime(), 0, kCancelCheckInterval.count()));

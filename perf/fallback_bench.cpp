@@ -26,9 +26,8 @@ void pressToChart(benchmark::State& state)
 {
     kptest::TestCertificates certificates;
     kptest::PyHttpsServer https;
-    if (!certificates.ok() ||
-        !https.start(certificates.serverCertificate(), certificates.serverKey(),
-                     kptest::fixturePath(QStringLiteral("DGD.txt")))) {
+    if (!certificates.ok() || !https.start(certificates.serverCertificate(), certificates.serverKey(),
+                                           kptest::fixturePath(QStringLiteral("DGD.txt")))) {
         state.SkipWithError("the HTTPS server did not start");
         return;
     }
@@ -54,7 +53,8 @@ void pressToChart(benchmark::State& state)
         const bool ended = finished.wait(kPressLimitMs);
 
         state.PauseTiming();
-        if (!ended || form.Series1->count() == 0 || !form.notice().startsWith(QStringLiteral("Loaded over HTTPS")))
+        if (!ended || form.Series1->count() == 0 ||
+            !form.notice().startsWith(QStringLiteral("Loaded over HTTPS")))
             state.SkipWithError("the press did not bring the report over HTTPS");
         ftp->finish();
         state.ResumeTiming();

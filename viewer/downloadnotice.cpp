@@ -4,7 +4,8 @@ namespace kp {
 
 QString noticeTime(const QDateTime& moment, const FormatSettings& fs)
 {
-    return moment.toString(QStringLiteral("dd.MM.yy hh")) + fs.timeSeparator + moment.toString(QStringLiteral("mm"));
+    return moment.toString(QStringLiteral("dd.MM.yy hh")) + fs.timeSeparator +
+           moment.toString(QStringLiteral("mm"));
 }
 
 QString withFullStop(const QString& text)

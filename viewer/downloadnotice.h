@@ -13,7 +13,7 @@ namespace kp {
 // What the notice says about the local copy.
 struct CopyState
 {
-    QString fileName;       // shown as is, e.g. "DGD.txt"
+    QString fileName; // shown as is, e.g. "DGD.txt"
     bool exists = false;
     QDateTime lastModified; // when it exists
 };

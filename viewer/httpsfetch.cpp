@@ -37,6 +37,8 @@ public:
         QNetworkAccessManager manager;
         manager.setProxy(QNetworkProxy::NoProxy);
         for (int redirects = 0;; ++redirects) {
+            if (isCancelled(cancel_))
+                return cancelledReason();
             QUrl target;
             if (const QString reason = get(manager, url, &target); !reason.isEmpty() || target.isEmpty())
                 return reason;

@@ -7,7 +7,8 @@ DownloadOutcome downloadReport(const ReportSource& source, const CancelToken* ca
     DownloadOutcome outcome;
     FetchSettings fetch = source.fetch;
     fetch.cancel = cancel;
-    const FetchResult ftp = FetchFile(source.host, source.remoteDir, source.remoteName, source.localFile, fetch);
+    const FetchResult ftp =
+        FetchFile(source.host, source.remoteDir, source.remoteName, source.localFile, fetch);
     if (ftp.ok) {
         outcome.ok = true;
         return outcome;

@@ -12,12 +12,12 @@ namespace kp {
 
 struct ReportSource
 {
-    QString host;          // the FTP server
-    QString remoteDir;     // sent unchanged with "CWD"
-    QString remoteName;    // retrieved with "RETR"
-    QString localFile;     // the local copy, replaced only by a report
-    FetchSettings fetch;   // FTP port, password and limits
-    HttpsSettings https;   // the HTTPS address (empty: no HTTPS download), extra CAs, limits
+    QString host;        // the FTP server
+    QString remoteDir;   // sent unchanged with "CWD"
+    QString remoteName;  // retrieved with "RETR"
+    QString localFile;   // the local copy, replaced only by a report
+    FetchSettings fetch; // FTP port, password and limits
+    HttpsSettings https; // the HTTPS address (empty: no HTTPS download), extra CAs, limits
 };
 
 struct DownloadOutcome

@@ -242,15 +242,15 @@ const std::vector<ScriptedCase> kCases = {
      "network</t..."},
     {"ReportCutBeforeItsFirstDay",
      [](FtpScript& s, kp::FtpLimits&) {
-         s.payload = ":Product: Daily Geomagnetic Data          DGD.txt\r\n#  Date        A     K-indices\r\n2026 1";
+         s.payload =
+             ":Product: Daily Geomagnetic Data          DGD.txt\r\n#  Date        A     K-indices\r\n2026 1";
      },
      kFullTranscript,
      "the server sent something that is not a report: :Product: Daily Geomagnetic Data DGD.txt # Date A "
      "K-indices..."},
     {"LargerThanTheSizeLimit",
      [](FtpScript& s, kp::FtpLimits&) { s.payload = reportBytes() + QByteArray(1024 * 1024, ' '); },
-     kFullTranscript,
-     "the file is larger than 1 MiB"},
+     kFullTranscript, "the file is larger than 1 MiB"},
     {"NoFinalReply",
      [](FtpScript& s, kp::FtpLimits& l) {
          s.finalReply = kNoReply;
@@ -409,7 +409,6 @@ TEST(FetchFile, ConnectionAttemptIsBounded)
         QStringLiteral("could not connect to 127.0.0.1:%1: no answer within 300 ms").arg(silent.port()));
     EXPECT_EQ(local.contents(), InitialFile(kEarlierCopy));
 }
-
 
 // A cancel request ends the exchange wherever it waits, long before any limit, and leaves the
 // local file as it was with no temporary file beside it.

@@ -7,7 +7,8 @@
 namespace {
 
 const QString kFtpRefused = QStringLiteral("could not connect to 127.0.0.1:21: Connection refused");
-const QString kNoSuchFile = QStringLiteral("the server refused \"RETR DGD.txt\": 550 No such file or directory.");
+const QString kNoSuchFile =
+    QStringLiteral("the server refused \"RETR DGD.txt\": 550 No such file or directory.");
 const QString kNotFound = QStringLiteral("the server answered 404 Not Found");
 
 struct NoticeCase
@@ -26,16 +27,29 @@ void PrintTo(const NoticeCase& c, std::ostream* out)
 
 const NoticeCase kCases[] = {
     {"FtpBroughtIt", {true, false, {}, {}}, true, kp::NoticeStyle::None, {}},
-    {"HttpsBroughtIt", {true, true, kFtpRefused, {}}, true, kp::NoticeStyle::Quiet,
+    {"HttpsBroughtIt",
+     {true, true, kFtpRefused, {}},
+     true,
+     kp::NoticeStyle::Quiet,
      QStringLiteral("Loaded over HTTPS: the FTP download failed: ") + kFtpRefused},
-    {"FtpFailedHttpsOffReasonEndsInAFullStop", {false, false, kNoSuchFile, {}}, true, kp::NoticeStyle::Failure,
-     QStringLiteral("The download failed: ") + kNoSuchFile + QStringLiteral("\nShowing the copy of DGD.txt from 14.12.26 09-05.")},
-    {"BothFailedWithACopy", {false, false, kFtpRefused, kNotFound}, true, kp::NoticeStyle::Failure,
-     QStringLiteral("The download failed: ") + kFtpRefused + QStringLiteral(".\nOver HTTPS it failed too: ") + kNotFound +
-         QStringLiteral(".\nShowing the copy of DGD.txt from 14.12.26 09-05.")},
-    {"BothFailedWithoutACopy", {false, false, kFtpRefused, kNotFound}, false, kp::NoticeStyle::Failure,
-     QStringLiteral("The download failed: ") + kFtpRefused + QStringLiteral(".\nOver HTTPS it failed too: ") + kNotFound +
-         QStringLiteral(".\nThere is no earlier copy of DGD.txt.")},
+    {"FtpFailedHttpsOffReasonEndsInAFullStop",
+     {false, false, kNoSuchFile, {}},
+     true,
+     kp::NoticeStyle::Failure,
+     QStringLiteral("The download failed: ") + kNoSuchFile +
+         QStringLiteral("\nShowing the copy of DGD.txt from 14.12.26 09-05.")},
+    {"BothFailedWithACopy",
+     {false, false, kFtpRefused, kNotFound},
+     true,
+     kp::NoticeStyle::Failure,
+     QStringLiteral("The download failed: ") + kFtpRefused + QStringLiteral(".\nOver HTTPS it failed too: ") +
+         kNotFound + QStringLiteral(".\nShowing the copy of DGD.txt from 14.12.26 09-05.")},
+    {"BothFailedWithoutACopy",
+     {false, false, kFtpRefused, kNotFound},
+     false,
+     kp::NoticeStyle::Failure,
+     QStringLiteral("The download failed: ") + kFtpRefused + QStringLiteral(".\nOver HTTPS it failed too: ") +
+         kNotFound + QStringLiteral(".\nThere is no earlier copy of DGD.txt.")},
 };
 
 class DownloadNotice : public ::testing::TestWithParam<NoticeCase>

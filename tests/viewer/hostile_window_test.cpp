@@ -15,11 +15,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -152,8 +152,7 @@ void PrintTo(const CloseCase& c, std::ostream* out)
     *out << c.name;
 }
 
-template <typename Server, typename Script>
-HoldingServer holding(Script script)
+template <typename Server, typename Script> HoldingServer holding(Script script)
 {
     auto server = std::make_shared<Server>(std::move(script));
     return {server, server->port()};

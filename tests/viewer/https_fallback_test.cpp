@@ -11,11 +11,13 @@
 #include "viewer/reportdownload.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -33,9 +35,9 @@ struct HttpsCase
 {
     const char* name;
     FtpFailure ftp;
-    const char* path;        // on the HTTPS server; nullptr turns the HTTPS download off
-    bool trustedCa = true;   // false: only an unrelated CA is added
-    QString reason;          // the start of the HTTPS reason; empty: the report comes over HTTPS
+    const char* path;      // on the HTTPS server; nullptr turns the HTTPS download off
+    bool trustedCa = true; // false: only an unrelated CA is added
+    QString reason;        // the start of the HTTPS reason; empty: the report comes over HTTPS
 };
 
 void PrintTo(const HttpsCase& c, std::ostream* out)
@@ -47,7 +49,8 @@ const HttpsCase kCases[] = {
     {"FtpRefusedThenReport", FtpFailure::Refused, "/report", true, {}},
     {"NoDataConnectionThenReport", FtpFailure::NoDataConnection, "/report", true, {}},
     {"NotFound", FtpFailure::Refused, "/status/404", true, "the server answered 404 Not Found"},
-    {"ServerError", FtpFailure::Refused, "/status/500", true, "the server answered 500 Internal Server Error"},
+    {"ServerError", FtpFailure::Refused, "/status/500", true,
+     "the server answered 500 Internal Server Error"},
     {"RedirectsToHttpsFollowed", FtpFailure::Refused, "/redirect/2", true, {}},
     {"MoreThanThreeRedirects", FtpFailure::Refused, "/redirect/3", true, "more than 3 redirects"},
     {"RedirectToHttpRefused", FtpFailure::Refused, "/redirect-http", true,
@@ -55,7 +58,8 @@ const HttpsCase kCases[] = {
     {"UntrustedCertificate", FtpFailure::Refused, "/report", false, "the TLS handshake failed: "},
     {"HtmlPage", FtpFailure::Refused, "/html", true,
      "the server sent something that is not a report: <!DOCTYPE html> <html><head><title>Sign in</title>"},
-    {"EmptyBody", FtpFailure::Refused, "/empty", true, "the server sent something that is not a report: it is empty"},
+    {"EmptyBody", FtpFailure::Refused, "/empty", true,
+     "the server sent something that is not a report: it is empty"},
     {"BodyOverOneMiB", FtpFailure::Refused, "/big", true, "the server sent more than 1 MiB"},
     {"AnswerStalls", FtpFailure::Refused, "/stall", true, "the answer stalled: no data for 500 ms"},
     {"HttpsOff", FtpFailure::Refused, nullptr, true, {}},
@@ -104,7 +108,8 @@ bool HttpsFallback::started_ = false;
 TEST_P(HttpsFallback, OnlyAReportReplacesTheCopy)
 {
     const HttpsCase& c = GetParam();
-    for (const std::optional<QByteArray>& initial : {std::optional<QByteArray>(), std::optional(kEarlierCopy)}) {
+    for (const std::optional<QByteArray>& initial :
+         {std::optional<QByteArray>(), std::optional(kEarlierCopy)}) {
         SCOPED_TRACE(initial ? "with an earlier copy" : "with no local copy");
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
@@ -168,6 +173,38 @@ TEST_P(HttpsFallback, OnlyAReportReplacesTheCopy)
 INSTANTIATE_TEST_SUITE_P(Cases, HttpsFallback, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A cancel request ends the HTTPS download while the answer stalls, long before the stall limit.
+TEST_F(HttpsFallback, CancelEndsAStalledAnswer)
+{
+    constexpr auto kCancelAfter = 300ms;
+    constexpr qint64 kReturnWithinMs = 1000;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    kp::HttpsSettings https;
+    https.url = server_->url(QStringLiteral("/stall"));
+    https.extraCaCertificates = certificates_->ca();
+    const QString local = dir.filePath(QStringLiteral("DGD.txt"));
+    ASSERT_TRUE(kptest::writeAll(local, kEarlierCopy));
+    kp::CancelToken cancel;
+
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(kCancelAfter);
+        cancel.cancel();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const kp::FetchResult result = kp::fetchOverHttps(https, local, &cancel);
+    const qint64 elapsed = clock.elapsed();
+    canceller.join();
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.reason, kp::cancelledReason());
+    EXPECT_LT(elapsed, std::chrono::milliseconds(kCancelAfter).count() + kReturnWithinMs);
+    EXPECT_TRUE(kptest::readAll(local) == kEarlierCopy);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("DGD.txt")});
+}
+
 // The window with the FTP server down and the report over HTTPS: the chart and the day list fill
 // and the notice says, quietly, how the report came.
 TEST_F(HttpsFallback, WindowShowsTheReportThatCameOverHttps)
@@ -189,8 +226,9 @@ TEST_F(HttpsFallback, WindowShowsTheReportThatCameOverHttps)
     ASSERT_GT(expected.points.size(), 0u);
     EXPECT_EQ(form.Series1->count(), int(expected.points.size()));
     EXPECT_EQ(form.Memo1->toPlainText(), expected.dayLines.join(QLatin1Char('\n')));
-    EXPECT_TRUE(form.notice().startsWith(QStringLiteral("Loaded over HTTPS: the FTP download failed: could not "
-                                                        "connect to 127.0.0.1:")))
+    EXPECT_TRUE(
+        form.notice().startsWith(QStringLiteral("Loaded over HTTPS: the FTP download failed: could not "
+                                                "connect to 127.0.0.1:")))
         << form.notice().toStdString();
     EXPECT_TRUE(failures.isEmpty()) << failures.join(" | ").toStdString();
     EXPECT_TRUE(form.Button1->isEnabled());
