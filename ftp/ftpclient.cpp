@@ -1,7 +1,5 @@
 #include "ftp/ftpclient.h"
 
-#include "ftp/ftpretrieval.h"
-
 namespace kp {
 
 namespace {
@@ -9,7 +7,10 @@ namespace {
 constexpr int kMaxPreliminaryGreetings = 4;
 } // namespace
 
-FtpClient::FtpClient(const FtpLimits& limits) : limits_(limits), control_(limits) {}
+FtpClient::FtpClient(const FtpLimits& limits, const CancelToken* cancel)
+    : limits_(limits), control_(limits, cancel)
+{
+}
 
 FtpResult FtpClient::connectToServer(const QString& host, quint16 port)
 {
@@ -48,9 +49,10 @@ FtpResult FtpClient::changeDirectory(const QByteArray& directory)
     return control_.command("CWD " + directory, {200, 250});
 }
 
-FtpResult FtpClient::retrieveFile(const QByteArray& remoteName, const QString& localPath)
+FtpResult FtpClient::retrieveFile(const QByteArray& remoteName, const QString& localPath,
+                                  const FtpContentCheck& check)
 {
-    return retrieveToFile(control_, limits_, remoteName, localPath);
+    return retrieveToFile(control_, limits_, remoteName, localPath, check);
 }
 
 void FtpClient::close()

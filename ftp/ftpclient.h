@@ -1,12 +1,15 @@
 // An FTP client for one exchange (RFC 959): connect and read the greeting, log in, choose ASCII
 // type, change directory, retrieve one file in active mode, close without "QUIT". Each operation
 // returns its outcome with a readable reason; after a failed one the caller stops and closes.
-// Blocking calls only, IPv4 only, so it runs on whatever thread owns it.
+// Blocking calls only, IPv4 only, so it runs on whatever thread owns it; another thread may end
+// the exchange early through the cancel token.
 #pragma once
 
+#include "ftp/canceltoken.h"
 #include "ftp/ftpcontrolconnection.h"
 #include "ftp/ftplimits.h"
 #include "ftp/ftpresult.h"
+#include "ftp/ftpretrieval.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,7 +19,8 @@ namespace kp {
 class FtpClient
 {
 public:
-    explicit FtpClient(const FtpLimits& limits = {});
+    // `cancel`, when given, must outlive the client.
+    explicit FtpClient(const FtpLimits& limits = {}, const CancelToken* cancel = nullptr);
 
     // Connects and takes the greeting: preliminary 1xx replies, then 220.
     FtpResult connectToServer(const QString& host, quint16 port);
@@ -27,8 +31,10 @@ public:
     FtpResult setAsciiType();
     // "CWD" with the directory unchanged: 200 or 250.
     FtpResult changeDirectory(const QByteArray& directory);
-    // Retrieves `remoteName` into `localPath` (see ftpretrieval.h).
-    FtpResult retrieveFile(const QByteArray& remoteName, const QString& localPath);
+    // Retrieves `remoteName` into `localPath`, replacing it only when `check` accepts the content
+    // (see ftpretrieval.h).
+    FtpResult retrieveFile(const QByteArray& remoteName, const QString& localPath,
+                           const FtpContentCheck& check = {});
     // Closes the control connection without "QUIT".
     void close();
 

@@ -1,5 +1,7 @@
 #include "ftp/ftpcontrolconnection.h"
 
+#include "ftp/ftpconnect.h"
+
 #include <QDeadlineTimer>
 #include <QHostInfo>
 #include <QNetworkProxy>
@@ -17,14 +19,16 @@ constexpr int kCloseWaitMs = 1000;
 // How much of a command a reason shows.
 constexpr qsizetype kShownCommandLength = 200;
 
-int remainingMs(const QDeadlineTimer& deadline)
+// The next wait: what is left of the deadline, at most one cancel-check slice.
+int sliceMs(const QDeadlineTimer& deadline)
 {
-    return static_cast<int>(std::max<qint64>(0, deadline.remainingTime()));
+    return static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 0, kCancelCheckInterval.count()));
 }
 
 } // namespace
 
-FtpControlConnection::FtpControlConnection(const FtpLimits& limits) : limits_(limits)
+FtpControlConnection::FtpControlConnection(const FtpLimits& limits, const CancelToken* cancel)
+    : limits_(limits), cancel_(cancel)
 {
     socket_.setProxy(QNetworkProxy::NoProxy);
 }
@@ -55,16 +59,7 @@ FtpResult FtpControlConnection::open(const QString& host, quint16 port)
     if (address.protocol() != QAbstractSocket::IPv4Protocol)
         return FtpResult::failure(QStringLiteral("could not connect to %1: not an IPv4 address").arg(where));
 
-    socket_.connectToHost(address, port);
-    if (!socket_.waitForConnected(static_cast<int>(limits_.connect.count()))) {
-        const bool timedOut = socket_.error() == QAbstractSocket::SocketTimeoutError;
-        const QString error = timedOut
-                                  ? QStringLiteral("no answer within %1").arg(formatLimit(limits_.connect))
-                                  : socket_.errorString();
-        socket_.abort();
-        return FtpResult::failure(QStringLiteral("could not connect to %1: %2").arg(where, error));
-    }
-    return FtpResult::success();
+    return connectWithin(socket_, address, port, limits_.connect, cancel_, where);
 }
 
 FtpResult FtpControlConnection::command(const QByteArray& command, std::initializer_list<int> accepted,
@@ -109,11 +104,13 @@ FtpResult FtpControlConnection::readReply(const QString& awaited, FtpReply* repl
             return FtpResult::failure(
                 QStringLiteral("%1: the connection broke: %2").arg(waiting, socket_.errorString()));
         }
+        if (isCancelled(cancel_))
+            return FtpResult::failure(QStringLiteral("%1: %2").arg(waiting, cancelledReason()));
         if (deadline.hasExpired())
             return FtpResult::failure(
                 QStringLiteral("%1: no reply within %2").arg(waiting, formatLimit(limits_.reply)));
         // A false return is a time-out or a closed connection; the next round tells which.
-        socket_.waitForReadyRead(remainingMs(deadline));
+        socket_.waitForReadyRead(sliceMs(deadline));
     }
     *reply = reader_.takeReply();
     return FtpResult::success();
@@ -123,6 +120,10 @@ void FtpControlConnection::close()
 {
     if (socket_.state() == QAbstractSocket::UnconnectedState)
         return;
+    if (isCancelled(cancel_)) {
+        socket_.abort();
+        return;
+    }
     socket_.disconnectFromHost();
     if (socket_.state() != QAbstractSocket::UnconnectedState && !socket_.waitForDisconnected(kCloseWaitMs))
         socket_.abort();
@@ -146,9 +147,16 @@ FtpResult FtpControlConnection::send(const QByteArray& command)
     }
     const QDeadlineTimer deadline(limits_.reply);
     while (socket_.bytesToWrite() > 0) {
-        if (!socket_.waitForBytesWritten(remainingMs(deadline)))
+        if (isCancelled(cancel_))
+            return FtpResult::failure(
+                QStringLiteral("could not send %1: %2").arg(shown(command), cancelledReason()));
+        if (socket_.state() != QAbstractSocket::ConnectedState)
             return FtpResult::failure(
                 QStringLiteral("could not send %1: %2").arg(shown(command), socket_.errorString()));
+        if (deadline.hasExpired())
+            return FtpResult::failure(QStringLiteral("could not send %1: not sent within %2")
+                                          .arg(shown(command), formatLimit(limits_.reply)));
+        socket_.waitForBytesWritten(sliceMs(deadline));
     }
     return FtpResult::success();
 }

@@ -1,8 +1,10 @@
 // The FTP control connection: connects over IPv4, sends one command at a time and reads its reply,
-// each wait bounded by the limits. Blocking socket calls only (no event loop), so it runs on
-// whatever thread owns it. Reasons never show a password: "PASS" is shown without its argument.
+// each wait bounded by the limits and cut into short slices that look at the cancel request.
+// Blocking socket calls only (no event loop), so it runs on whatever thread owns it. Reasons never show a
+// password: "PASS" is shown without its argument.
 #pragma once
 
+#include "ftp/canceltoken.h"
 #include "ftp/ftplimits.h"
 #include "ftp/ftpreply.h"
 #include "ftp/ftpreplyreader.h"
@@ -19,7 +21,8 @@ namespace kp {
 class FtpControlConnection
 {
 public:
-    explicit FtpControlConnection(const FtpLimits& limits);
+    // `cancel`, when given, must outlive the connection.
+    explicit FtpControlConnection(const FtpLimits& limits, const CancelToken* cancel = nullptr);
     ~FtpControlConnection();
     FtpControlConnection(const FtpControlConnection&) = delete;
     FtpControlConnection& operator=(const FtpControlConnection&) = delete;
@@ -45,8 +48,10 @@ public:
     QHostAddress localAddress() const { return socket_.localAddress(); }
     QHostAddress peerAddress() const { return socket_.peerAddress(); }
 
-    // Closes the connection without "QUIT".
+    // Closes the connection without "QUIT"; at once when the exchange was cancelled.
     void close();
+
+    const CancelToken* cancelToken() const { return cancel_; }
 
     // A command as reasons show it, in quotes; "PASS" without its argument.
     static QString shown(const QByteArray& command);
@@ -55,6 +60,7 @@ private:
     FtpResult send(const QByteArray& command);
 
     FtpLimits limits_;
+    const CancelToken* cancel_;
     QTcpSocket socket_;
     FtpReplyReader reader_;
 };

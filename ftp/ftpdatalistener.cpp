@@ -31,14 +31,18 @@ QByteArray FtpDataListener::portArgument() const
 }
 
 FtpResult FtpDataListener::accept(const QHostAddress& peer, std::chrono::milliseconds limit,
-                                  std::unique_ptr<QTcpSocket>* connection)
+                                  std::unique_ptr<QTcpSocket>* connection, const CancelToken* cancel)
 {
     const QDeadlineTimer deadline(limit);
     int refused = 0;
     QString lastStranger;
     while (true) {
+        if (isCancelled(cancel))
+            return FtpResult::failure(
+                QStringLiteral("waiting for the data connection: %1").arg(cancelledReason()));
         if (!server_.hasPendingConnections()) {
-            const int waitMs = static_cast<int>(std::max<qint64>(0, deadline.remainingTime()));
+            const int waitMs = static_cast<int>(
+                std::clamp<qint64>(deadline.remainingTime(), 0, kCancelCheckInterval.count()));
             bool timedOut = false;
             if (!server_.waitForNewConnection(waitMs, &timedOut) && !timedOut)
                 return FtpResult::failure(

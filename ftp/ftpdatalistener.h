@@ -3,6 +3,7 @@
 // data connection only from the control connection's peer address. Blocking calls only.
 #pragma once
 
+#include "ftp/canceltoken.h"
 #include "ftp/ftpresult.h"
 
 #include <QByteArray>
@@ -27,9 +28,9 @@ public:
 
     // Waits at most `limit` for a connection from `peer`. Connections from any other address are
     // closed at once and the wait goes on. A connection that arrived earlier (a server may
-    // connect as soon as it accepts "PORT") is taken first.
+    // connect as soon as it accepts "PORT") is taken first. A cancel request ends the wait.
     FtpResult accept(const QHostAddress& peer, std::chrono::milliseconds limit,
-                     std::unique_ptr<QTcpSocket>* connection);
+                     std::unique_ptr<QTcpSocket>* connection, const CancelToken* cancel = nullptr);
 
 private:
     QTcpServer server_;

@@ -2,8 +2,10 @@
 
 #include "ftp/ftpdatalistener.h"
 
+#include <QDeadlineTimer>
 #include <QSaveFile>
 #include <QTcpSocket>
+#include <algorithm>
 #include <memory>
 
 namespace kp {
@@ -13,16 +15,26 @@ namespace {
 // Bytes moved from the data connection to the file at a time.
 constexpr qint64 kTransferChunk = 64 * 1024;
 
-// Copies everything the server sends on `data` into `file` until the server closes the connection.
-FtpResult receive(QTcpSocket& data, QSaveFile& file, const FtpLimits& limits)
+// Copies everything the server sends on `data` into `file` (and `content`, for the check) until
+// the server closes the connection.
+FtpResult receive(QTcpSocket& data, QSaveFile& file, QByteArray& content, const FtpLimits& limits,
+                  const CancelToken* cancel)
 {
     QByteArray chunk(kTransferChunk, Qt::Uninitialized);
+    QDeadlineTimer stallDeadline(limits.stall);
     while (true) {
         if (data.bytesAvailable() > 0) {
             const qint64 n = data.read(chunk.data(), chunk.size());
-            if (n > 0 && file.write(chunk.constData(), n) != n)
+            if (n <= 0)
+                continue;
+            if (content.size() + n > limits.maxFileSize)
+                return FtpResult::failure(
+                    QStringLiteral("the file is larger than %1").arg(formatSize(limits.maxFileSize)));
+            if (file.write(chunk.constData(), n) != n)
                 return FtpResult::failure(
                     QStringLiteral("could not write \"%1\": %2").arg(file.fileName(), file.errorString()));
+            content.append(chunk.constData(), n);
+            stallDeadline.setRemainingTime(limits.stall);
             continue;
         }
         if (data.state() != QAbstractSocket::ConnectedState) {
@@ -32,19 +44,22 @@ FtpResult receive(QTcpSocket& data, QSaveFile& file, const FtpLimits& limits)
             return FtpResult::failure(
                 QStringLiteral("the data connection broke: %1").arg(data.errorString()));
         }
-        if (!data.waitForReadyRead(static_cast<int>(limits.stall.count())) &&
-            data.state() == QAbstractSocket::ConnectedState && data.bytesAvailable() == 0) {
+        if (isCancelled(cancel))
+            return FtpResult::failure(QStringLiteral("the data transfer stopped: %1").arg(cancelledReason()));
+        if (stallDeadline.hasExpired())
             return FtpResult::failure(
                 QStringLiteral("the data transfer stalled: no data for %1").arg(formatLimit(limits.stall)));
-        }
+        data.waitForReadyRead(static_cast<int>(
+            std::clamp<qint64>(stallDeadline.remainingTime(), 0, kCancelCheckInterval.count())));
     }
 }
 
 } // namespace
 
 FtpResult retrieveToFile(FtpControlConnection& control, const FtpLimits& limits, const QByteArray& remoteName,
-                         const QString& localPath)
+                         const QString& localPath, const FtpContentCheck& check)
 {
+    const CancelToken* cancel = control.cancelToken();
     // The temporary file lies beside the target; it is removed unless committed.
     QSaveFile file(localPath);
     if (!file.open(QIODevice::WriteOnly))
@@ -62,15 +77,20 @@ FtpResult retrieveToFile(FtpControlConnection& control, const FtpLimits& limits,
         return started;
 
     std::unique_ptr<QTcpSocket> data;
-    if (FtpResult accepted = listener.accept(control.peerAddress(), limits.dataConnection, &data);
+    if (FtpResult accepted = listener.accept(control.peerAddress(), limits.dataConnection, &data, cancel);
         !accepted.ok())
         return accepted;
-    if (FtpResult received = receive(*data, file, limits); !received.ok())
+    QByteArray content;
+    if (FtpResult received = receive(*data, file, content, limits, cancel); !received.ok())
         return received;
     data.reset(); // our end of the data connection closes before the final reply is read
 
     if (FtpResult done = control.expectReply(FtpControlConnection::shown(retr), {226, 225, 250}); !done.ok())
         return done;
+    if (check) {
+        if (const QString refused = check(content); !refused.isEmpty())
+            return FtpResult::failure(refused);
+    }
     if (!file.commit())
         return FtpResult::failure(
             QStringLiteral("could not replace \"%1\": %2").arg(localPath, file.errorString()));

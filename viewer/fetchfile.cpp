@@ -1,6 +1,9 @@
 #include "viewer/fetchfile.h"
 
 #include "ftp/ftpclient.h"
+#include "viewer/reportcheck.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -20,21 +23,18 @@ kp::FtpResult runExchange(kp::FtpClient& client, const QString& host, const QStr
         return r;
     if (kp::FtpResult r = client.changeDirectory(remoteDir.toUtf8()); !r.ok())
         return r;
-    return client.retrieveFile(remoteName.toUtf8(), localName);
+    return client.retrieveFile(remoteName.toUtf8(), localName,
+                               [](const QByteArray& content) { return kp::checkReport(content); });
 }
 
 } // namespace
 
 kp::FetchResult FetchFile(const QString& host, const QString& remoteDir, const QString& remoteName,
-                          const QString& localName)
-{
-    return FetchFile(host, remoteDir, remoteName, localName, kp::FetchSettings{});
-}
-
-kp::FetchResult FetchFile(const QString& host, const QString& remoteDir, const QString& remoteName,
                           const QString& localName, const kp::FetchSettings& settings)
 {
-    kp::FtpClient client(settings.limits);
+    kp::FtpLimits limits = settings.limits;
+    limits.maxFileSize = std::min<qint64>(limits.maxFileSize, kp::kMaxReportSize);
+    kp::FtpClient client(limits, settings.cancel);
     const kp::FtpResult outcome = runExchange(client, host, remoteDir, remoteName, localName, settings);
     client.close();
     return {outcome.ok(), outcome.reason()};

@@ -8,11 +8,9 @@
 #include "readout/readouttext.h"
 #include "ui_form1.h"
 
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QThread>
-#include <memory>
 
 namespace {
 
@@ -35,6 +33,10 @@ constexpr int kReferencePoints = 241;
 constexpr double kNormalLevel = 3;
 constexpr double kCriticalLevel = 4;
 
+// The notice's looks: a failure stands out, a note on how the report came does not.
+const QString kFailureNoticeStyle = QStringLiteral("background: #fff3c4; color: #3a2a00;");
+const QString kQuietNoticeStyle = QStringLiteral("background: #eef1f4; color: #3c4650;");
+
 } // namespace
 
 TForm1::TForm1(const ViewerSettings& settings, QWidget* parent)
@@ -53,6 +55,7 @@ TForm1::TForm1(const ViewerSettings& settings, QWidget* parent)
     connect(ch, &kp::Chart::afterDraw, this, &TForm1::chAfterDraw);
     connect(ch, &kp::Chart::clickSeries, this, &TForm1::chClickSeries);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(&download_, &kp::Download::finished, this, &TForm1::downloadFinished);
 
     kp::guarded([this] { FormCreate(); });
 }
@@ -71,6 +74,18 @@ void TForm1::showEvent(QShowEvent* event)
         return;
     centred_ = true;
     kp::centreOnScreen(*this);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // The window does not go while its download runs: it stops it and waits for the worker.
+    if (download_.isRunning()) {
+        download_.cancel();
+        download_.wait();
+    }
+    if (downloading_)
+        endBusy();
+    QWidget::closeEvent(event);
 }
 
 void TForm1::FormCreate()
@@ -135,38 +150,44 @@ void TForm1::Button1Click()
     kp::guarded([&] {
         if (downloading_)
             return;
+        kp::ReportSource source;
+        source.host = settings_.host;
+        source.remoteDir = kRemoteDir;
+        source.remoteName = kRemoteName;
+        source.localFile = settings_.localFile;
+        source.fetch = settings_.fetch;
+        source.https = settings_.https;
+        // The download blocks for up to minutes: it runs on the download's worker thread, and
+        // the press goes on here, on the window thread, once it has ended.
+        if (!download_.start(source))
+            return;
         downloading_ = true;
         setNotice(QString());
         Button1->setEnabled(false);
         setCursor(Qt::BusyCursor);
-
-        // The download blocks for up to minutes: it runs on a worker thread, and the press goes
-        // on here, on the window thread, once it has returned.
-        auto result = std::make_shared<kp::FetchResult>();
-        QThread* worker = QThread::create([result, settings = settings_] {
-            *result = FetchFile(settings.host, kRemoteDir, kRemoteName, settings.localFile, settings.fetch);
-        });
-        connect(worker, &QThread::finished, this, [this, result] { downloadFinished(*result); });
-        connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-        worker->start();
+        // The text area sets its own I-beam; it shows the busy cursor too while the press runs.
+        memoCursor_ = Memo1->viewport()->cursor();
+        Memo1->viewport()->setCursor(Qt::BusyCursor);
     });
 }
 
-void TForm1::downloadFinished(const kp::FetchResult& result)
+void TForm1::endBusy()
 {
     downloading_ = false;
     Button1->setEnabled(true);
     unsetCursor();
+    Memo1->viewport()->setCursor(memoCursor_);
+}
+
+void TForm1::downloadFinished(const kp::DownloadOutcome& outcome)
+{
+    endBusy();
     kp::guarded([&] {
-        if (!result.ok) {
-            const QFileInfo copy(settings_.localFile);
-            const QString shown =
-                copy.exists() ? QStringLiteral("Showing the copy of %1 from %2.")
-                                    .arg(copy.fileName(), QLocale::system().toString(copy.lastModified(),
-                                                                                     QLocale::ShortFormat))
-                              : QStringLiteral("There is no earlier copy of %1.").arg(copy.fileName());
-            setNotice(QStringLiteral("The download failed: %1.\n%2").arg(result.reason, shown));
-        }
+        const QFileInfo copy(settings_.localFile);
+        const kp::Notice notice = kp::downloadNotice(
+            outcome, {copy.fileName(), copy.exists(), copy.exists() ? copy.lastModified() : QDateTime()},
+            settings_.formatSettings);
+        setNotice(notice.text, notice.style);
         loadLocalReport();
     });
     emit loadFinished();
@@ -194,8 +215,9 @@ void TForm1::showReport(const kp::ReportContent& content)
     Memo1->setPlainText(content.dayLines.join(QLatin1Char('\n')));
 }
 
-void TForm1::setNotice(const QString& text)
+void TForm1::setNotice(const QString& text, kp::NoticeStyle style)
 {
+    ui_->notice->setStyleSheet(style == kp::NoticeStyle::Quiet ? kQuietNoticeStyle : kFailureNoticeStyle);
     ui_->notice->setText(text);
     ui_->notice->setVisible(!text.isEmpty());
 }

@@ -9,9 +9,13 @@
 #include "platform/panel.h"
 #include "platform/statusbar.h"
 #include "readout/readoutstate.h"
+#include "viewer/download.h"
+#include "viewer/downloadnotice.h"
 #include "viewer/fetchfile.h"
+#include "viewer/httpsfetch.h"
 #include "viewer/report.h"
 
+#include <QCursor>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QString>
@@ -29,6 +33,7 @@ struct ViewerSettings
 {
     QString host = QString::fromUtf8(kp::kFtpHost);
     kp::FetchSettings fetch; // port, password and time limits
+    kp::HttpsSettings https; // the address tried when FTP fails, extra CAs, time limits
     QString localFile = QStringLiteral("DGD.txt");
     kp::FormatSettings formatSettings = kp::FormatSettings::system();
 };
@@ -64,6 +69,8 @@ public:
     // Why the last download failed (empty when it did not); stays until the next press.
     QString notice() const;
     bool isDownloading() const { return downloading_; }
+    // The download a press runs; the window owns it, and closing the window cancels it.
+    const kp::Download& download() const { return download_; }
 
 signals:
     // A press has run to its end: the download returned and the local copy was read (or failed).
@@ -71,18 +78,22 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // The chart's static settings and series, as the form description holds them.
     void loadChartDescription();
-    void downloadFinished(const kp::FetchResult& result);
+    void downloadFinished(const kp::DownloadOutcome& outcome);
+    void endBusy();
     void loadLocalReport();
     void showReport(const kp::ReportContent& content);
-    void setNotice(const QString& text);
+    void setNotice(const QString& text, kp::NoticeStyle style = kp::NoticeStyle::Failure);
 
     std::unique_ptr<Ui::TForm1> ui_;
     ViewerSettings settings_;
     kp::ReadoutState readout_;
+    kp::Download download_;
+    QCursor memoCursor_; // the text area's own cursor, back after a press
     bool downloading_ = false;
     bool centred_ = false;
 };

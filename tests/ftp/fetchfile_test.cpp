@@ -7,6 +7,7 @@
 #include "viewer/fetchfile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <arpa/inet.h>
@@ -15,6 +16,7 @@
 #include <netinet/in.h>
 #include <optional>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -147,10 +149,9 @@ const std::vector<ScriptedCase> kCases = {
      kFullTranscript,
      {}},
     {"EveryByteValueArrivesUnchanged",
-     [](FtpScript& s, kp::FtpLimits&) { s.payload = binaryBytes(); },
+     [](FtpScript& s, kp::FtpLimits&) { s.payload = reportBytes() + binaryBytes(); },
      kFullTranscript,
      {}},
-    {"EmptyRemoteFile", [](FtpScript& s, kp::FtpLimits&) { s.payload.clear(); }, kFullTranscript, {}},
     {"StrangerDataConnectionClosedThenServerAccepted",
      [](FtpScript& s, kp::FtpLimits&) { s.stranger = Stranger::First; },
      kFullTranscript,
@@ -227,6 +228,28 @@ const std::vector<ScriptedCase> kCases = {
     {"FinalReplyRefused",
      [](FtpScript& s, kp::FtpLimits&) { s.finalReply = "451 Local error in processing"; }, kFullTranscript,
      "the server refused \"RETR DGD.txt\": 451 Local error in processing"},
+    // Transfers the server completes with 226 that are no report replace nothing.
+    {"EmptyRemoteFile", [](FtpScript& s, kp::FtpLimits&) { s.payload.clear(); }, kFullTranscript,
+     "the server sent something that is not a report: it is empty"},
+    {"HtmlPage",
+     [](FtpScript& s, kp::FtpLimits&) {
+         s.payload = "<!DOCTYPE html>\r\n<html><head><title>Sign in to the network</title></head>\r\n"
+                     "<body>Accept the terms to go on.</body></html>\r\n";
+     },
+     kFullTranscript,
+     "the server sent something that is not a report: <!DOCTYPE html> <html><head><title>Sign in to the "
+     "network</t..."},
+    {"ReportCutBeforeItsFirstDay",
+     [](FtpScript& s, kp::FtpLimits&) {
+         s.payload =
+             ":Product: Daily Geomagnetic Data          DGD.txt\r\n#  Date        A     K-indices\r\n2026 1";
+     },
+     kFullTranscript,
+     "the server sent something that is not a report: :Product: Daily Geomagnetic Data DGD.txt # Date A "
+     "K-indices..."},
+    {"LargerThanTheSizeLimit",
+     [](FtpScript& s, kp::FtpLimits&) { s.payload = reportBytes() + QByteArray(1024 * 1024, ' '); },
+     kFullTranscript, "the file is larger than 1 MiB"},
     {"NoFinalReply",
      [](FtpScript& s, kp::FtpLimits& l) {
          s.finalReply = kNoReply;
@@ -378,5 +401,80 @@ TEST(FetchFile, ConnectionAttemptIsBounded)
         QStringLiteral("could not connect to 127.0.0.1:%1: no answer within 300 ms").arg(silent.port()));
     EXPECT_EQ(local.contents(), InitialFile(kEarlierCopy));
 }
+
+// A cancel request ends the exchange wherever it waits, long before any limit, and leaves the
+// local file as it was with no temporary file beside it.
+struct CancelCase
+{
+    const char* name;
+    std::function<void(FtpScript&)> arrange; // nullptr: a listener that never accepts
+    QString reason;
+};
+
+void PrintTo(const CancelCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const CancelCase kCancelCases[] = {
+    {"WhileConnecting", nullptr, "could not connect to 127.0.0.1:*: the download was cancelled"},
+    {"WhileWaitingForTheGreeting", [](FtpScript& s) { s.greeting = kNoReply; },
+     "waiting for the greeting: the download was cancelled"},
+    {"WhileWaitingForTheDataConnection", [](FtpScript& s) { s.dataOpen = DataOpen::Never; },
+     "waiting for the data connection: the download was cancelled"},
+    {"WhileTheTransferStalls", [](FtpScript& s) { s.stall = true; },
+     "the data transfer stopped: the download was cancelled"},
+};
+
+// When the request comes, and how soon after it the call must have returned.
+constexpr auto kCancelAfter = 300ms;
+constexpr qint64 kReturnWithinMs = 1000;
+
+class FetchFileCancel : public ::testing::TestWithParam<CancelCase>
+{
+};
+
+TEST_P(FetchFileCancel, EndsTheExchangeAndKeepsTheFile)
+{
+    const CancelCase& c = GetParam();
+    FtpScript script;
+    script.payload = reportBytes();
+    std::optional<SilentListener> silent;
+    std::optional<kptest::ScriptedFtpServer> server;
+    if (c.arrange) {
+        c.arrange(script);
+        server.emplace(script);
+    } else {
+        silent.emplace();
+    }
+    const quint16 port = server ? server->port() : silent->port();
+    ASSERT_NE(port, 0);
+    LocalDirectory local(kEarlierCopy);
+    kp::CancelToken cancel;
+    // Limits far beyond the test's bound: only the cancel request can end the call in time.
+    kp::FetchSettings settings{port, "@", {60s, 60s, 60s, 60s}, &cancel};
+
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(kCancelAfter);
+        cancel.cancel();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const kp::FetchResult result =
+        FetchFile(QStringLiteral("127.0.0.1"), kRemoteDir, kRemoteName, local.path(), settings);
+    const qint64 elapsed = clock.elapsed();
+    canceller.join();
+    if (server)
+        server->finish();
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(maskPort(result.reason).replace(QString::number(port), QStringLiteral("*")), c.reason);
+    EXPECT_LT(elapsed, std::chrono::milliseconds(kCancelAfter).count() + kReturnWithinMs);
+    EXPECT_EQ(local.contents(), InitialFile(kEarlierCopy));
+    EXPECT_EQ(local.entries(), QStringList{kLocalName});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FetchFileCancel, ::testing::ValuesIn(kCancelCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

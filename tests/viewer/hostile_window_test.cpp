@@ -1,17 +1,24 @@
 // The window while a hostile server holds the download: the window thread keeps handling events
 // (timers, the cursor readout), the press ends with the download's reason in the notice, and the
-// last good copy of the report is shown and left unchanged.
+// last good copy of the report is shown and left unchanged. Closed while such a server holds the
+// download, the window stops the download and is gone at once, leaving the copy as it was.
 #include "platform/application.h"
 #include "tests/common/failurerecorder.h"
 #include "tests/common/testsupport.h"
 #include "tests/ftp/hostileftpserver.h"
+#include "tests/ftp/qtprinters.h"
+#include "tests/ftp/scriptedftpserver.h"
 #include "tests/viewer/viewertestsupport.h"
 #include "viewer/form1.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -120,6 +127,112 @@ TEST_P(HostileServerWindow, StaysResponsiveAndKeepsTheLastGoodCopy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileServerWindow, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// How long the server holds the download before the window is closed.
+constexpr int kHoldMs = 400;
+// The window must be gone this soon after the close.
+constexpr qint64 kGoneWithinMs = 1000;
+
+// A server that holds a download with the fixed (long) limits; it lives as long as the handle.
+struct HoldingServer
+{
+    std::shared_ptr<void> handle;
+    quint16 port = 0;
+};
+
+struct CloseCase
+{
+    const char* name;
+    std::function<HoldingServer(const QByteArray& payload)> start;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+template <typename Server, typename Script> HoldingServer holding(Script script)
+{
+    auto server = std::make_shared<Server>(std::move(script));
+    return {server, server->port()};
+}
+
+const CloseCase kCloseCases[] = {
+    {"SilentServer",
+     [](const QByteArray& payload) {
+         kptest::FtpScript script;
+         script.greeting = kptest::kNoReply;
+         script.payload = payload;
+         return holding<kptest::ScriptedFtpServer>(script);
+     }},
+    {"DrippingReply",
+     [](const QByteArray& payload) {
+         kptest::HostileScript script;
+         script.fault = kptest::Fault::DrippingMultiLineReply;
+         script.payload = payload;
+         return holding<kptest::HostileFtpServer>(script);
+     }},
+    {"StalledMidData",
+     [](const QByteArray& payload) {
+         kptest::HostileScript script;
+         script.fault = kptest::Fault::DataStalledMidTransfer;
+         script.payload = payload;
+         return holding<kptest::HostileFtpServer>(script);
+     }},
+    {"DataConnectionNeverComes",
+     [](const QByteArray& payload) {
+         kptest::FtpScript script;
+         script.dataOpen = kptest::DataOpen::Never;
+         script.payload = payload;
+         return holding<kptest::ScriptedFtpServer>(script);
+     }},
+};
+
+class CloseMidDownload : public ::testing::TestWithParam<CloseCase>
+{
+};
+
+TEST_P(CloseMidDownload, WindowGoesAtOnceAndTheCopyStays)
+{
+    QStringList failures;
+    kptest::FailureRecorder recorder(failures);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString local = dir.filePath(QStringLiteral("DGD.txt"));
+    const QByteArray earlier = kptest::readAll(kptest::fixturePath(QStringLiteral("DGD.txt")));
+    ASSERT_TRUE(kptest::writeAll(local, earlier));
+    const HoldingServer server = GetParam().start(QByteArray(earlier).replace("2026", "2027"));
+    ASSERT_NE(server.port, 0);
+
+    // The fixed limits (a minute and more): only the close can end the download this soon.
+    ViewerSettings settings = kptest::viewerSettings(local, server.port);
+    auto form = std::make_unique<TForm1>(settings);
+    QSignalSpy finished(form.get(), &TForm1::loadFinished);
+    form->show();
+    form->Button1->click();
+    ASSERT_TRUE(form->isDownloading());
+    QTest::qWait(kHoldMs);
+    ASSERT_TRUE(form->download().isRunning()) << "the server did not hold the download";
+
+    QElapsedTimer clock;
+    clock.start();
+    form->close();
+    EXPECT_FALSE(form->download().isRunning()) << "the worker still runs after the close";
+    EXPECT_FALSE(form->isDownloading());
+    form.reset();
+    EXPECT_LT(clock.elapsed(), kGoneWithinMs);
+
+    QApplication::processEvents();
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(" | ").toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("DGD.txt")})
+        << "a temporary file was left";
+    EXPECT_TRUE(kptest::readAll(local) == earlier) << "the copy changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, CloseMidDownload, ::testing::ValuesIn(kCloseCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

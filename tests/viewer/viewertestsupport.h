@@ -14,13 +14,15 @@ namespace kptest {
 constexpr int kLoadWaitMs = 60000;
 
 // A window's settings: the FTP server at 127.0.0.1:port (a port with nothing listening when 0,
-// so the download fails at once), the report copy at localFile, the given locale.
+// so the download fails at once), the report copy at localFile, the given locale; no HTTPS
+// download (a test that wants one sets its own loopback address).
 inline ViewerSettings viewerSettings(const QString& localFile, quint16 port = 0,
                                      const kp::FormatSettings& fs = englishFormat())
 {
     ViewerSettings settings;
     settings.host = QStringLiteral("127.0.0.1");
     settings.fetch.port = port == 0 ? closedLoopbackPort() : port;
+    settings.https.url.clear();
     settings.localFile = localFile;
     settings.formatSettings = fs;
     return settings;

@@ -128,9 +128,13 @@ TEST_F(ViewerWindow, PressLoadsFromAnFtpServerAndASecondPressReplaces)
     form->Button1->click();
     EXPECT_FALSE(form->Button1->isEnabled()); // while the download runs
     EXPECT_EQ(form->cursor().shape(), Qt::BusyCursor);
+    // The text area has a cursor of its own: the busy one covers it too.
+    const Qt::CursorShape memoShape = Qt::IBeamCursor;
+    EXPECT_EQ(form->Memo1->viewport()->cursor().shape(), Qt::BusyCursor);
     QSignalSpy finished(form.get(), &TForm1::loadFinished);
     ASSERT_TRUE(finished.wait(kptest::kLoadWaitMs));
     QApplication::processEvents();
+    EXPECT_EQ(form->Memo1->viewport()->cursor().shape(), memoShape);
 
     EXPECT_TRUE(form->Button1->isEnabled());
     EXPECT_TRUE(failures.isEmpty()) << failures.join(" | ").toStdString();

@@ -1,0 +1,83 @@
+#!/usr/bin/python3
+# An HTTPS server for tests, on 127.0.0.1 with a port the system picks. It prints
+# "port <n>" on its first line once it listens, then serves these paths until killed:
+#   /report            200 with the report file's bytes
+#   /html              200 with an HTML page (a captive portal's sign-in page)
+#   /empty             200 with no body
+#   /big               200 with the report followed by blanks, past 1 MiB
+#   /stall             200 announcing the report's length, half of it, then nothing
+#   /status/<code>     that status with a short text body
+#   /redirect/<n>      302 to /redirect/<n-1> on https, and /redirect/0 to /report
+#   /redirect-http     302 to the same server's /report over plain http
+# Usage: httpsserver.py CERT KEY REPORT
+import http.server
+import ssl
+import sys
+import time
+
+CERT, KEY, REPORT = sys.argv[1], sys.argv[2], sys.argv[3]
+BIG_SIZE = 1024 * 1024 + 4096
+STALL_SECONDS = 30
+
+with open(REPORT, "rb") as f:
+    report = f.read()
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, fmt, *args):
+        sys.stderr.write("%s\n" % (fmt % args))
+
+    def answer(self, code, body, content_type="text/plain", length=None):
+        self.send_response(code)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body) if length is None else length))
+        self.end_headers()
+        self.wfile.write(body)
+        self.wfile.flush()
+
+    def redirect(self, location):
+        self.send_response(302)
+        self.send_header("Location", location)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+
+    def do_GET(self):
+        port = self.server.server_address[1]
+        path = self.path
+        if path == "/report":
+            self.answer(200, report)
+        elif path == "/html":
+            self.answer(200, b"<!DOCTYPE html>\n<html><head><title>Sign in</title></head>"
+                             b"<body>Accept the terms to go on.</body></html>\n", "text/html")
+        elif path == "/empty":
+            self.answer(200, b"")
+        elif path == "/big":
+            self.answer(200, report + b" " * (BIG_SIZE - len(report)))
+        elif path == "/stall":
+            self.answer(200, report[: len(report) // 2], length=len(report))
+            time.sleep(STALL_SECONDS)
+        elif path.startswith("/status/"):
+            code = int(path[len("/status/"):])
+            self.answer(code, b"status %d\n" % code)
+        elif path.startswith("/redirect/"):
+            left = int(path[len("/redirect/"):])
+            target = "/report" if left == 0 else "/redirect/%d" % (left - 1)
+            self.redirect("https://127.0.0.1:%d%s" % (port, target))
+        elif path == "/redirect-http":
+            self.redirect("http://127.0.0.1:%d/report" % port)
+        else:
+            self.answer(404, b"no such path\n")
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+
+server = Server(("127.0.0.1", 0), Handler)
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain(CERT, KEY)
+server.socket = context.wrap_socket(server.socket, server_side=True)
+print("port %d" % server.server_address[1], flush=True)
+server.serve_forever()
