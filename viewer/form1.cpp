@@ -4,10 +4,14 @@
 #include "platform/numbers.h"
 #include "platform/windowplacement.h"
 #include "ui_form1.h"
+#include "viewer/summary.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QTextDocumentFragment>
 #include <QThread>
 #include <memory>
 
@@ -50,6 +54,11 @@ TForm1::TForm1(const ViewerSettings& settings, QWidget* parent)
     connect(ch, &kp::Chart::afterDraw, this, &TForm1::chAfterDraw);
     connect(ch, &kp::Chart::clickSeries, this, &TForm1::chClickSeries);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    // F5 presses the load button (a disabled button ignores it, as it ignores a click).
+    connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, Button1,
+            &QPushButton::click);
+    Button1->setToolTip(QStringLiteral("Download the latest report and show it (F5)"));
+    ui_->summary->setText(kp::idleSummaryText());
 
     kp::guarded([this] { FormCreate(); });
 }
@@ -62,6 +71,11 @@ TForm1::~TForm1()
 QString TForm1::notice() const
 {
     return ui_->notice->isHidden() ? QString() : ui_->notice->text();
+}
+
+QString TForm1::summaryText() const
+{
+    return QTextDocumentFragment::fromHtml(ui_->summary->text()).toPlainText();
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -179,6 +193,7 @@ void TForm1::downloadFinished(const kp::FetchResult& result)
                                                                                      QLocale::ShortFormat))
                               : QStringLiteral("There is no earlier copy of %1.").arg(copy.fileName());
             setNotice(QStringLiteral("The download failed: %1.\n%2").arg(result.reason, shown));
+            setNotice(ui_->notice->text() + kp::copyIssueLine(settings_.localFile, settings_.formatSettings));
         }
         loadLocalReport();
     });
@@ -194,9 +209,11 @@ void TForm1::loadLocalReport()
         kp::scanReport(bytes, settings_.formatSettings, content);
     } catch (...) {
         showReport(content);
+        showSummary(bytes, content);
         throw;
     }
     showReport(content);
+    showSummary(bytes, content);
 }
 
 void TForm1::showReport(const kp::ReportContent& content)
@@ -205,6 +222,13 @@ void TForm1::showReport(const kp::ReportContent& content)
     for (const kp::KIndexPoint& point : content.points)
         Series1->addValue(point.y, point.label, point.color);
     Memo1->setPlainText(content.dayLines.join(QLatin1Char('\n')));
+}
+
+void TForm1::showSummary(QByteArrayView bytes, const kp::ReportContent& content)
+{
+    const kp::Summary summary =
+        kp::buildSummary(bytes, content.points, settings_.clock(), settings_.formatSettings);
+    ui_->summary->setText(summary.richText());
 }
 
 void TForm1::setNotice(const QString& text)

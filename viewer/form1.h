@@ -12,6 +12,8 @@
 #include "viewer/readout.h"
 #include "viewer/report.h"
 
+#include <QByteArrayView>
+#include <QDateTime>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QString>
@@ -30,6 +32,7 @@ struct ViewerSettings
     kp::FetchSettings fetch; // port, password and time limits
     QString localFile = QStringLiteral("DGD.txt");
     kp::FormatSettings formatSettings = kp::FormatSettings::system();
+    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); }; // for staleness
 };
 
 class TForm1 : public QWidget
@@ -63,6 +66,8 @@ public:
     // Why the last download failed (empty when it did not); stays until the next press.
     QString notice() const;
     bool isDownloading() const { return downloading_; }
+    // The summary line above the day list, as plain text.
+    QString summaryText() const;
 
 signals:
     // A press has run to its end: the download returned and the local copy was read (or failed).
@@ -77,6 +82,7 @@ private:
     void downloadFinished(const kp::FetchResult& result);
     void loadLocalReport();
     void showReport(const kp::ReportContent& content);
+    void showSummary(QByteArrayView bytes, const kp::ReportContent& content);
     void setNotice(const QString& text);
 
     Ui::TForm1* ui_;

@@ -103,6 +103,7 @@ void scanDataLine(QStringView line, const FormatSettings& fs, ReportContent& out
         point.x = double(out.firstX) + double(out.points.size());
         point.y = kIndexValue(word);
         point.label = kIndexLabel(*date, i * kHoursPerValue, fs);
+        point.moment = QDateTime(*date, QTime(i * kHoursPerValue, 0), Qt::UTC);
         point.color = clLime;
         out.points.push_back(std::move(point));
         appendShown(dayLine, word).append(QLatin1Char(' '));

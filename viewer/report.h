@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -24,6 +25,7 @@ struct KIndexPoint
     double x = 0;
     double y = 0;
     QString label; // the moment, "dd.mm.yy hh:nn" with the locale's time separator
+    QDateTime moment; // the value's moment, UTC
     TColor color = clLime;
 };
 
