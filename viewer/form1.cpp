@@ -7,10 +7,14 @@
 #include "readout/readoutstep.h"
 #include "readout/readouttext.h"
 #include "ui_form1.h"
+#include "viewer/summary.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QTextDocumentFragment>
 
 namespace {
 
@@ -56,6 +60,11 @@ TForm1::TForm1(const ViewerSettings& settings, QWidget* parent)
     connect(ch, &kp::Chart::clickSeries, this, &TForm1::chClickSeries);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(&download_, &kp::Download::finished, this, &TForm1::downloadFinished);
+    // F5 presses the load button (a disabled button ignores it, as it ignores a click).
+    connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, Button1,
+            &QPushButton::click);
+    Button1->setToolTip(QStringLiteral("Download the latest report and show it (F5)"));
+    ui_->summary->setText(kp::idleSummaryText());
 
     kp::guarded([this] { FormCreate(); });
 }
@@ -65,6 +74,11 @@ TForm1::~TForm1() = default;
 QString TForm1::notice() const
 {
     return ui_->notice->isHidden() ? QString() : ui_->notice->text();
+}
+
+QString TForm1::summaryText() const
+{
+    return QTextDocumentFragment::fromHtml(ui_->summary->text()).toPlainText();
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -184,9 +198,11 @@ void TForm1::downloadFinished(const kp::DownloadOutcome& outcome)
     endBusy();
     kp::guarded([&] {
         const QFileInfo copy(settings_.localFile);
-        const kp::Notice notice = kp::downloadNotice(
+        kp::Notice notice = kp::downloadNotice(
             outcome, {copy.fileName(), copy.exists(), copy.exists() ? copy.lastModified() : QDateTime()},
             settings_.formatSettings);
+        if (notice.style == kp::NoticeStyle::Failure)
+            notice.text += kp::copyIssueLine(settings_.localFile, settings_.formatSettings);
         setNotice(notice.text, notice.style);
         loadLocalReport();
     });
@@ -202,9 +218,11 @@ void TForm1::loadLocalReport()
         kp::scanReport(bytes, settings_.formatSettings, content);
     } catch (...) {
         showReport(content);
+        showSummary(bytes, content);
         throw;
     }
     showReport(content);
+    showSummary(bytes, content);
 }
 
 void TForm1::showReport(const kp::ReportContent& content)
@@ -213,6 +231,13 @@ void TForm1::showReport(const kp::ReportContent& content)
     for (const kp::KIndexPoint& point : content.points)
         Series1->addValue(point.y, point.label, point.color);
     Memo1->setPlainText(content.dayLines.join(QLatin1Char('\n')));
+}
+
+void TForm1::showSummary(QByteArrayView bytes, const kp::ReportContent& content)
+{
+    const kp::Summary summary =
+        kp::buildSummary(bytes, content.points, settings_.clock(), settings_.formatSettings);
+    ui_->summary->setText(summary.richText());
 }
 
 void TForm1::setNotice(const QString& text, kp::NoticeStyle style)

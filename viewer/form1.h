@@ -15,7 +15,9 @@
 #include "viewer/httpsfetch.h"
 #include "viewer/report.h"
 
+#include <QByteArrayView>
 #include <QCursor>
+#include <QDateTime>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QString>
@@ -36,6 +38,7 @@ struct ViewerSettings
     kp::HttpsSettings https; // the address tried when FTP fails, extra CAs, time limits
     QString localFile = QStringLiteral("DGD.txt");
     kp::FormatSettings formatSettings = kp::FormatSettings::system();
+    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); }; // for staleness
 };
 
 class TForm1 : public QWidget
@@ -71,6 +74,8 @@ public:
     bool isDownloading() const { return downloading_; }
     // The download a press runs; the window owns it, and closing the window cancels it.
     const kp::Download& download() const { return download_; }
+    // The summary line above the day list, as plain text.
+    QString summaryText() const;
 
 signals:
     // A press has run to its end: the download returned and the local copy was read (or failed).
@@ -87,6 +92,7 @@ private:
     void endBusy();
     void loadLocalReport();
     void showReport(const kp::ReportContent& content);
+    void showSummary(QByteArrayView bytes, const kp::ReportContent& content);
     void setNotice(const QString& text, kp::NoticeStyle style = kp::NoticeStyle::Failure);
 
     std::unique_ptr<Ui::TForm1> ui_;

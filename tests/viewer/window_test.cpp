@@ -71,7 +71,12 @@ TEST_F(ViewerWindow, LayoutAtTheDesignSizeAndAfterAResize)
     EXPECT_EQ(form->ch->geometry(), QRect(0, 0, 544, 356));
     EXPECT_EQ(form->sb->geometry(), QRect(0, 356, 806, 19));
     EXPECT_EQ(form->Panel1->geometry(), QRect(544, 0, 262, 356));
-    EXPECT_EQ(form->Memo1->geometry(), QRect(6, 0, 248, 319));
+    // The summary line sits above the day list and takes its room from it.
+    const QWidget* summary = form->findChild<QWidget*>(QStringLiteral("summary"));
+    ASSERT_NE(summary, nullptr);
+    const int summaryRoom = summary->height() + 6;
+    EXPECT_EQ(summary->geometry(), QRect(6, 0, 248, summaryRoom - 6));
+    EXPECT_EQ(form->Memo1->geometry(), QRect(6, summaryRoom, 248, 319 - summaryRoom));
     EXPECT_EQ(form->Button1->geometry(), QRect(6, 325, 248, 25));
     EXPECT_EQ(form->sb->panelRect(2), QRect(140, 0, 150, 19));
     EXPECT_EQ(form->sb->panelRect(3), QRect(290, 0, 516, 19));
@@ -81,7 +86,7 @@ TEST_F(ViewerWindow, LayoutAtTheDesignSizeAndAfterAResize)
     EXPECT_EQ(form->ch->geometry(), QRect(0, 0, 738, 481));
     EXPECT_EQ(form->Panel1->geometry(), QRect(738, 0, 262, 481));
     EXPECT_EQ(form->Button1->geometry(), QRect(6, 481 - 6 - 25, 248, 25));
-    EXPECT_EQ(form->Memo1->height(), 481 - 37);
+    EXPECT_EQ(form->Memo1->height(), 481 - 37 - (summary->height() + 6));
     EXPECT_EQ(form->sb->panelRect(3).right(), 999);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Зорвель. NOAA, Space Weather Prediction Center"));
     EXPECT_EQ(form->Button1->text(), QStringLiteral("загрузить метеосводку"));

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Regenerates the README's pictures, docs/kpviewer.png and docs/cursorbench.png, on a virtual
+# display (Xvfb) against a local FTP server (pyftpdlib) that serves the sample report
+# tests/fixtures/DGD.txt. The programs are built into their own directory (build-screenshots/,
+# or $SCREENSHOT_BUILD_DIR) pointed at that server, so build/ keeps its settings.
+# Needs what scripts/install.sh installs (xvfb, xdotool, imagemagick, python3-pyftpdlib).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=${SCREENSHOT_BUILD_DIR:-$here/build-screenshots}
+jobs=${JOBS:-2}
+screen_size=1024x768x24
+load_wait_s=4      # a press against the local server ends well within this
+start_wait_s=20    # longest wait for the display, the server and each window
+python=/usr/bin/python3
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A free loopback port for the FTP server; the build needs it before the server starts.
+port=$("$python" -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+
+cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKPVIEWER_BUILD_TESTS=OFF -DKPVIEWER_BUILD_PERF=OFF \
+  -DKPVIEWER_FTP_HOST=127.0.0.1 -DKPVIEWER_FTP_PORT="$port" >/dev/null
+cmake --build "$build_dir" --parallel "$jobs" --target kpviewer cursorbench
+
+# The FTP server: anonymous, read-only, the report where the viewer asks for it.
+mkdir -p "$work/ftp/pub/latest" "$work/run"
+cp "$here/tests/fixtures/DGD.txt" "$work/ftp/pub/latest/DGD.txt"
+"$python" -m pyftpdlib -i 127.0.0.1 -p "$port" -d "$work/ftp" >"$work/ftp.log" 2>&1 &
+pids+=($!)
+
+# The virtual display; it writes its number once it is ready.
+Xvfb -displayfd 3 -screen 0 "$screen_size" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq $((start_wait_s * 10))); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+for _ in $(seq $((start_wait_s * 10))); do
+  "$python" -c "import socket; socket.create_connection(('127.0.0.1', $port), 1)" 2>/dev/null && break
+  sleep 0.1
+done
+
+# Starts a program in the run directory (its process id in $program_pid) and sets $window to
+# its window's id once the window is mapped.
+start_window() {
+  local program=$1 name=$2
+  (cd "$work/run" && exec "$program") >"$work/$(basename "$program").log" 2>&1 &
+  program_pid=$!
+  pids+=("$program_pid")
+  window=$(timeout "$start_wait_s" xdotool search --sync --onlyvisible --name "$name" | head -n1)
+  [ -n "$window" ] || { echo "no window of $program" >&2; cat "$work/$(basename "$program").log" >&2; exit 1; }
+}
+
+# Moves the pointer to a pixel of a window, given in the window's own coordinates.
+point_at() {
+  xdotool mousemove --window "$1" "$2" "$3"
+  sleep 0.5
+}
+
+# kpviewer: a press of the load button (F5 would do as well), then the pointer over the curve.
+start_window "$build_dir/viewer/kpviewer" "NOAA"
+viewer=$window
+sleep 1
+point_at "$viewer" 674 337 # the middle of the load button
+xdotool click 1
+sleep "$load_wait_s"
+[ -f "$work/run/DGD.txt" ] || { echo "the viewer did not download the report" >&2; cat "$work/ftp.log" >&2; exit 1; }
+# A sweep to the final spot crosses the curve, so the status bar names it.
+for x in $(seq 150 4 258); do xdotool mousemove --window "$viewer" "$x" 175; sleep 0.05; done
+point_at "$viewer" 262 175
+import -window "$viewer" "$here/docs/kpviewer.png"
+kill "$program_pid" # so that it cannot cover the bench
+
+# cursorbench: the pointer over the chart.
+start_window "$build_dir/bench/cursorbench" "Test vorplex"
+bench=$window
+sleep 1
+point_at "$bench" 300 180
+import -window "$bench" "$here/docs/cursorbench.png"
+
+echo "Wrote docs/kpviewer.png and docs/cursorbench.png"
