@@ -2,6 +2,7 @@
 // directory read-only to anonymous users, on a port chosen when it starts.
 #pragma once
 
+#include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
