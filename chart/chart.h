@@ -16,9 +16,15 @@
 #include "platform/formatsettings.h"
 
 #include <QImage>
+#include <QFont>
+#include <QPoint>
 #include <QPointF>
+#include <QRect>
+#include <QSize>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kp {

@@ -5,6 +5,7 @@
 #include "platform/colors.h"
 
 #include <QFont>
+#include <QString>
 #include <QStringList>
 
 namespace kp {

@@ -7,6 +7,7 @@
 #include "chart/chart.h"
 
 #include <memory>
+#include <utility>
 
 namespace kp {
 
