@@ -4,11 +4,7 @@ namespace kp {
 
 ValueExtent MinMaxPyramid::blockExtent(const std::vector<double>& values, std::size_t block) const
 {
-    ValueExtent e;
-    const std::size_t from = block * kPyramidBlock;
-    for (std::size_t i = from; i < from + kPyramidBlock; ++i)
-        e.add(values[i]);
-    return e;
+    return ValueExtent::of(values.data() + block * kPyramidBlock, kPyramidBlock);
 }
 
 void MinMaxPyramid::grow(const std::vector<double>& values) const
@@ -84,18 +80,13 @@ ValueExtent MinMaxPyramid::extent(const std::vector<double>& values, std::size_t
         end = values.size();
     if (first >= end)
         return e;
-    if (end - first < 2 * kPyramidBlock) {
-        for (std::size_t i = first; i < end; ++i)
-            e.add(values[i]);
-        return e;
-    }
+    if (end - first < 2 * kPyramidBlock)
+        return ValueExtent::of(values.data() + first, end - first);
     grow(values);
     const std::size_t headEnd = (first + kPyramidBlock - 1) / kPyramidBlock * kPyramidBlock;
     const std::size_t tailStart = end / kPyramidBlock * kPyramidBlock;
-    for (std::size_t i = first; i < headEnd; ++i)
-        e.add(values[i]);
-    for (std::size_t i = tailStart; i < end; ++i)
-        e.add(values[i]);
+    e.merge(ValueExtent::of(values.data() + first, headEnd - first));
+    e.merge(ValueExtent::of(values.data() + tailStart, end - tailStart));
     std::size_t a = headEnd / kPyramidBlock;
     std::size_t b = tailStart / kPyramidBlock;
     for (std::size_t level = 0; a < b; ++level) {

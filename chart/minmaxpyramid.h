@@ -67,6 +67,31 @@ struct ValueExtent
         e.add(value);
         return e;
     }
+
+    // The extent of values[0, count): the same as adding each, in a loop without branches for
+    // the common case of finite values and NaNs.
+    static ValueExtent of(const double* values, std::size_t count)
+    {
+        double low = std::numeric_limits<double>::infinity();
+        double high = -std::numeric_limits<double>::infinity();
+        bool gap = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            const double v = values[i];
+            low = v < low ? v : low; // a NaN compares false: left out
+            high = v > high ? v : high;
+            gap = gap || v != v;
+        }
+        ValueExtent e;
+        if (low == -std::numeric_limits<double>::infinity() || high == std::numeric_limits<double>::infinity()) {
+            for (std::size_t i = 0; i < count; ++i) // an infinity among them
+                e.add(values[i]);
+            return e;
+        }
+        e.minimum = low;
+        e.maximum = high;
+        e.gap = gap;
+        return e;
+    }
 };
 
 class MinMaxPyramid
@@ -139,10 +164,7 @@ std::size_t MinMaxPyramid::scanValues(const std::vector<double>& values, std::si
 {
     for (std::size_t chunk = first; chunk < end; chunk += kPyramidChunk) {
         const std::size_t chunkEnd = std::min(chunk + kPyramidChunk, end);
-        ValueExtent e;
-        for (std::size_t i = chunk; i < chunkEnd; ++i)
-            e.add(values[i]);
-        if (!test(e))
+        if (!test(ValueExtent::of(values.data() + chunk, chunkEnd - chunk)))
             continue;
         for (std::size_t i = chunk; i < chunkEnd; ++i) {
             if (test(ValueExtent::of(values[i])))
@@ -200,10 +222,7 @@ std::size_t MinMaxPyramid::scanValuesBack(const std::vector<double>& values, std
 {
     for (std::size_t chunkEnd = end; chunkEnd > first;) {
         const std::size_t chunk = chunkEnd - std::min(kPyramidChunk, chunkEnd - first);
-        ValueExtent e;
-        for (std::size_t i = chunk; i < chunkEnd; ++i)
-            e.add(values[i]);
-        if (test(e)) {
+        if (test(ValueExtent::of(values.data() + chunk, chunkEnd - chunk))) {
             for (std::size_t i = chunkEnd; i > chunk; --i) {
                 if (test(ValueExtent::of(values[i - 1])))
                     return i - 1;

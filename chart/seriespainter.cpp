@@ -166,14 +166,17 @@ SeriesPolyline lineSeriesPolyline(const Series& series, const AxisMapper& horizo
                     rows.add(vertical.toPixel(y[std::size_t(i)]));
             }
         } else {
-            const int gapFirst = int(pyramid.findFirst(y, std::size_t(first), std::size_t(end), isGap));
-            if (gapFirst == end) {
-                reduce(column, first, end);
-                if (writer.active()) {
-                    rows.add(span(first + 1, end - 1));
-                    rows.add(vertical.toPixel(y[std::size_t(end - 1)]));
-                }
+            const int drawnBefore = int(line.points.size());
+            // The points between the first and the last, and whether a NaN stands in the column.
+            const ValueExtent inner = series.yExtent(first + 1, end - 1);
+            if (!inner.gap && !std::isnan(y[std::size_t(first)]) && !std::isnan(y[std::size_t(end - 1)])) {
+                const PixelSpan rowsBetween = pixelSpan(inner, vertical);
+                builder.add(pixel(first));
+                builder.add(QPoint(column, rowsBetween.low));
+                builder.add(QPoint(column, rowsBetween.high));
+                builder.add(pixel(end - 1));
             } else {
+                const int gapFirst = int(pyramid.findFirst(y, std::size_t(first), std::size_t(end), isGap));
                 const int gapLast = int(pyramid.findLast(y, std::size_t(first), std::size_t(end), isGap));
                 reduce(column, first, gapFirst);
                 builder.cut();
@@ -186,9 +189,12 @@ SeriesPolyline lineSeriesPolyline(const Series& series, const AxisMapper& horizo
                     }
                 }
                 reduce(column, gapLast + 1, end);
-                if (writer.active())
-                    rows.add(span(first + 1, end));
             }
+            // What was added stands for the rows of every point after the first: the first and
+            // last point of each run and the topmost and bottommost row between them.
+            const int firstDrawn = drawnBefore + (std::isnan(y[std::size_t(first)]) ? 0 : 1);
+            for (int k = firstDrawn; k < int(line.points.size()); ++k)
+                rows.add(line.points[k].y());
         }
         writer.rows(column, rows);
         first = end;

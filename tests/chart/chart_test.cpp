@@ -14,15 +14,31 @@ namespace {
 using kptest::pixelAt;
 using kptest::SampleChart;
 
-// Pixels of the colour within the rectangle.
-int countIn(const QImage& image, const QRect& area, QRgb colour)
+// Pixels within the rectangle that pass the test.
+template <class Test> int countWhere(const QImage& image, const QRect& area, Test test)
 {
     int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x)
-            count += pixelAt(image, x, y) == colour;
+            count += test(QColor(pixelAt(image, x, y)));
     }
     return count;
+}
+
+// Pixels of the colour within the rectangle.
+int countIn(const QImage& image, const QRect& area, QRgb colour)
+{
+    return countWhere(image, area, [&](const QColor& c) { return c.rgb() == (colour | 0xFF000000u); });
+}
+
+// Text is smoothed: its pixels lie between its colour and the background.
+bool bluish(const QColor& c)
+{
+    return c.blue() > 0x60 && c.red() < 0x40 && c.green() < 0x40;
+}
+bool whitish(const QColor& c)
+{
+    return c.red() > 0x60 && c.red() == c.green() && c.green() == c.blue();
 }
 
 // Whether the colour is within one pixel of (x, y).
@@ -42,15 +58,15 @@ TEST(ChartLook, SampleImageShowsTheProgramsLook)
     const auto at = [&](double x, double y) { return QPoint(bottom.calcPosValue(x), left.calcPosValue(y)); };
 
     EXPECT_EQ(pixelAt(image, 2, 2), 0x000000u) << "black background";
-    EXPECT_GT(countIn(image, QRect(0, 0, image.width(), plot.top()), 0x0000FFu), 50) << "the blue title above";
+    EXPECT_GT(countWhere(image, QRect(0, 0, image.width(), plot.top()), bluish), 50) << "the blue title above";
     // Silver axis lines along the plot's left and bottom edges (the curves may cross them).
     EXPECT_GT(countIn(image, QRect(plot.left(), plot.top(), 1, plot.height()), 0xC0C0C0u), plot.height() * 3 / 4);
     EXPECT_GT(countIn(image, QRect(plot.left(), plot.bottom(), plot.width(), 1), 0xC0C0C0u), plot.width() * 3 / 4);
-    EXPECT_GT(countIn(image, QRect(0, plot.bottom() + 2, image.width(), image.height() - plot.bottom() - 2),
-                      0xFFFFFFu),
+    EXPECT_GT(countWhere(image, QRect(0, plot.bottom() + 2, plot.right(), image.height() - plot.bottom() - 2),
+                         whitish),
               20)
         << "white labels under the plot";
-    EXPECT_GT(countIn(image, QRect(0, plot.top(), plot.left() - 1, plot.height()), 0xFFFFFFu), 20)
+    EXPECT_GT(countWhere(image, QRect(0, plot.top(), plot.left() - 1, plot.height()), whitish), 20)
         << "white labels left of the plot";
     // The legend right of the plot: a white box with a swatch of each series' colour.
     const QRect legend(plot.right() + 2, plot.top(), image.width() - plot.right() - 2, plot.height());

@@ -1,6 +1,7 @@
 // Missing values (NaN Y) in the picture: the curve breaks at them, with no pixel of its colour
 // between the two neighbours of a NaN point; a NaN point of a point series has no marker; a
 // series of NaN only draws nothing; and the points around a gap are still hit, the gap is not.
+#include "chart/autorange.h"
 #include "tests/chart/chartfixture.h"
 
 #include <gtest/gtest.h>

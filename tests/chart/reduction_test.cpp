@@ -175,7 +175,8 @@ TEST_P(ReducedDrawing, EachColumnSpansTheRowsOfTheFullDrawingWithinOnePixel)
 
     const kp::SeriesPolyline reduced = kp::lineSeriesPolyline(*chart.line, h, v);
     EXPECT_EQ(reduced.pieceCount() > 1, c.gaps) << c.what << ": broken only at gaps";
-    EXPECT_LE(reduced.points.size(), (plot.width() + 4) * 4) << c.what << ": the width, not the point count";
+    // A column with gaps may add a stroke of two points between them.
+    EXPECT_LE(reduced.points.size(), (plot.width() + 4) * (c.gaps ? 6 : 4)) << c.what << ": the width, not the point count";
 }
 
 INSTANTIATE_TEST_SUITE_P(Curves, ReducedDrawing, ::testing::ValuesIn(curveCases()));
