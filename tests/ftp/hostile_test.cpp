@@ -27,10 +27,11 @@ const QString kLocalName = QStringLiteral("DGD.txt");
 constexpr kp::FtpLimits kTestLimits{5s, 5s, 5s, 5s};
 constexpr auto kShortLimit = 500ms;
 constexpr qsizetype kMegabyte = 1024 * 1024;
-// The huge report: tens of megabytes.
+// The huge report: tens of megabytes, far past the size limit.
 constexpr qsizetype kHugeReportSize = 40 * kMegabyte;
-// A transfer cut in the middle: large enough that part of it reaches the temporary file.
-constexpr qsizetype kLargeReportSize = 4 * kMegabyte;
+// A transfer cut in the middle: large enough that part of it reaches the temporary file, within
+// the size limit.
+constexpr qsizetype kLargeReportSize = kMegabyte / 2;
 
 QByteArray sampleReport()
 {
@@ -140,7 +141,10 @@ std::vector<HostileCase> hostileCases()
         // Successful in the end.
         {"StrangerConnectsFirst", withFault(Fault::StrangersFirst), kTestLimits, {}},
         {"TwentyStrangersConnectFirst", manyStrangers, kTestLimits, {}},
-        {"HugeReport", withFault(Fault::None, largeReport(kHugeReportSize)), kTestLimits, {}},
+        {"LargestReportTaken", withFault(Fault::None, largeReport(kp::kFtpMaxFileSize)), kTestLimits, {}},
+        // A transfer past the size limit (or one that never ends) stops there.
+        {"HugeReport", withFault(Fault::None, largeReport(kHugeReportSize)), kTestLimits,
+         "the file is larger than 1 MiB"},
     };
 }
 
