@@ -27,9 +27,10 @@ for dir in "${build_dirs[@]}"; do
     echo "depcheck: $dir is not a configured Ninja build directory" >&2
     exit 2
   fi
-  # Cache settings of type FILEPATH or PATH (a value may be a ;-list): tools, compilers and the
-  # package directories found. Launchers and the install prefix are left out, and so are the
-  # libraries a find module looked up: a library counts when it is on a link line.
+  # Cache settings of type FILEPATH or PATH (a value may be a ;-list): the package directories
+  # found and the files set. Launchers and the install prefix are left out, and so are what the
+  # configure step merely looked up: a library counts when it is on a link line, a program (the
+  # compiler, ar, ranlib...) when a build rule runs it.
   awk -F= '/^[A-Za-z_][A-Za-z0-9_.+-]*:(FILEPATH|PATH)=/ {
              split($1, key, ":")
              if (key[1] ~ /_COMPILER_LAUNCHER$/ || key[1] == "CMAKE_INSTALL_PREFIX") next
@@ -37,7 +38,12 @@ for dir in "${build_dirs[@]}"; do
              n = split(value, parts, ";")
              for (i = 1; i <= n; i++)
                if (parts[i] !~ /\.(so(\.[0-9.]+)?|a)$/) print parts[i]
-           }' "$cache"
+           }' "$cache" | while read -r path; do
+               [ -f "$path" ] && [ -x "$path" ] || printf '%s\n' "$path"
+             done
+  # The programs the build rules run.
+  grep -ohE '/usr/[^ "$:;]+' "$dir/CMakeFiles/rules.ninja" "$ninja_file" | sort -u \
+    | while read -r path; do [ -f "$path" ] && [ -x "$path" ] && printf '%s\n' "$path"; done || true
   # The configure step's inputs and the link lines' libraries, from build.ninja.
   awk '/^build build\.ninja: RERUN_CMAKE/ { for (i = 4; i <= NF; i++) print $i }
        /^ *LINK_LIBRARIES = / { for (i = 3; i <= NF; i++) print $i }' "$ninja_file"

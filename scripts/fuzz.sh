@@ -12,9 +12,12 @@ input_timeout=10
 rss_limit_mb=2048
 werror=OFF
 [ "${CI:-}" = true ] && werror=ON
+# The archiver is binutils' (which the compilers bring) rather than whichever llvm-ar CMake
+# finds on a machine that happens to have LLVM's tools: the same tools on every machine.
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_AR=/usr/bin/ar -DCMAKE_RANLIB=/usr/bin/ranlib \
   -DKPVIEWER_BUILD_FUZZ=ON -DKPVIEWER_BUILD_TESTS=OFF -DKPVIEWER_BUILD_PERF=OFF -DKPVIEWER_WERROR=$werror
 cmake --build "$build_dir" --parallel "$(nproc)" --target fuzz_report fuzz_wordat fuzz_ftp_reply
 
