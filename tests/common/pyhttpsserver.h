@@ -1,9 +1,10 @@
 // A real HTTPS server for tests: /usr/bin/python3's http.server in an SSL context
-// (tests/common/httpsserver.py) on 127.0.0.1, on a port the server binds itself and reports back.
-// It dies with the test process, even when the test crashes.
+// (tests/servers/httpsserver.py) on 127.0.0.1, on a port the system picks when it starts (see
+// tests/servers/pythonhelper.h: the server reports its own port and dies with the test).
 #pragma once
 
-#include <QProcess>
+#include "tests/servers/pythonhelper.h"
+
 #include <QString>
 
 namespace kptest {
@@ -12,7 +13,7 @@ class PyHttpsServer
 {
 public:
     PyHttpsServer() = default;
-    ~PyHttpsServer();
+    ~PyHttpsServer() = default;
     PyHttpsServer(const PyHttpsServer&) = delete;
     PyHttpsServer& operator=(const PyHttpsServer&) = delete;
 
@@ -20,15 +21,14 @@ public:
     // /report, and waits (bounded) for its port.
     bool start(const QString& certificate, const QString& key, const QString& reportFile);
     void stop();
-    quint16 port() const { return port_; }
+    quint16 port() const { return helper_.port(); }
     // "https://127.0.0.1:<port><path>"
     QString url(const QString& path) const;
     // What the server printed, for failure messages.
-    QString log();
+    QString log() const;
 
 private:
-    QProcess process_;
-    quint16 port_ = 0;
+    PythonHelper helper_;
 };
 
 } // namespace kptest

@@ -21,7 +21,8 @@
 //     loopbackhelper.announce(server.getsockname()[1])  # the port line, then the stdin watch
 //     ...serve forever...
 //
-// PyFtpServer (pyftpserver.h) runs pyftpdlib this way through tests/servers/pyftpd.py.
+// PyFtpServer (pyftpserver.h) runs pyftpdlib this way through tests/servers/pyftpd.py, and
+// PyHttpsServer (pyhttpsserver.h) http.server in an SSL context through httpsserver.py.
 #pragma once
 
 #include <QProcess>

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-# An HTTPS server for tests, on 127.0.0.1 with a port the system picks. It prints
-# "port <n>" on its first line once it listens, then serves these paths until killed:
+# An HTTPS server for tests, on 127.0.0.1 with a port the system picks, reported through
+# loopbackhelper once it listens (it exits when its standard input closes). It serves:
 #   /report            200 with the report file's bytes
 #   /html              200 with an HTML page (a captive portal's sign-in page)
 #   /empty             200 with no body
@@ -14,6 +14,8 @@ import http.server
 import ssl
 import sys
 import time
+
+import loopbackhelper
 
 CERT, KEY, REPORT = sys.argv[1], sys.argv[2], sys.argv[3]
 BIG_SIZE = 1024 * 1024 + 4096
@@ -79,5 +81,5 @@ server = Server(("127.0.0.1", 0), Handler)
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 context.load_cert_chain(CERT, KEY)
 server.socket = context.wrap_socket(server.socket, server_side=True)
-print("port %d" % server.server_address[1], flush=True)
+loopbackhelper.announce(server.server_address[1])
 server.serve_forever()
