@@ -198,21 +198,21 @@ void TForm1::downloadFinished(const kp::DownloadOutcome& outcome)
     endBusy();
     kp::guarded([&] {
         const QFileInfo copy(settings_.localFile);
-        kp::Notice notice = kp::downloadNotice(
+        const kp::Notice notice = kp::downloadNotice(
             outcome, {copy.fileName(), copy.exists(), copy.exists() ? copy.lastModified() : QDateTime()},
             settings_.formatSettings);
-        if (notice.style == kp::NoticeStyle::Failure)
-            notice.text += kp::copyIssueLine(settings_.localFile, settings_.formatSettings);
         setNotice(notice.text, notice.style);
-        loadLocalReport();
+        loadLocalReport(notice.style == kp::NoticeStyle::Failure);
     });
     emit loadFinished();
 }
 
-void TForm1::loadLocalReport()
+void TForm1::loadLocalReport(bool noticeIssueTime)
 {
     // A file that cannot be read changes nothing shown; a refused date shows the days before it.
     const QByteArray bytes = kp::readReportFile(settings_.localFile);
+    if (noticeIssueTime)
+        setNotice(ui_->notice->text() + kp::copyIssueLine(bytes, settings_.formatSettings));
     kp::ReportContent content;
     try {
         kp::scanReport(bytes, settings_.formatSettings, content);

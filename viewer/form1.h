@@ -90,7 +90,8 @@ private:
     void loadChartDescription();
     void downloadFinished(const kp::DownloadOutcome& outcome);
     void endBusy();
-    void loadLocalReport();
+    // Reads the copy and shows it; `noticeIssueTime` adds the copy's issue time to the notice.
+    void loadLocalReport(bool noticeIssueTime = false);
     void showReport(const kp::ReportContent& content);
     void showSummary(QByteArrayView bytes, const kp::ReportContent& content);
     void setNotice(const QString& text, kp::NoticeStyle style = kp::NoticeStyle::Failure);

@@ -277,14 +277,8 @@ QString idleSummaryText()
                           "the current K-index and its storm level.");
 }
 
-QString copyIssueLine(const QString& fileName, const FormatSettings& fs)
+QString copyIssueLine(QByteArrayView bytes, const FormatSettings& fs)
 {
-    QByteArray bytes;
-    try {
-        bytes = readReportFile(fileName);
-    } catch (...) {
-        return QString();
-    }
     const std::optional<QDateTime> issued = reportIssueTime(bytes);
     if (!issued)
         return QString();

@@ -75,9 +75,9 @@ Summary buildSummary(QByteArrayView reportBytes, const std::vector<KIndexPoint>&
 // What the summary line says before any report is loaded.
 QString idleSummaryText();
 
-// The notice's line about a report copy's issue time, to append to it: a line feed, then
-// "The copy's report was issued 01.11.23 15:30 UTC."; empty when the copy cannot be read or
-// gives no issue time.
-QString copyIssueLine(const QString& fileName, const FormatSettings& fs);
+// The notice's line about the issue time of the copy shown, from its bytes, to append to it: a
+// line feed, then "The copy's report was issued 01.11.23 15:30 UTC."; empty when the copy gives
+// no issue time.
+QString copyIssueLine(QByteArrayView bytes, const FormatSettings& fs);
 
 } // namespace kp

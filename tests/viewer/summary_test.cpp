@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QPalette>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -284,19 +283,13 @@ TEST(Summary, ReportWithoutKnownValues)
     EXPECT_FALSE(summary.levelColor.isValid());
 }
 
-TEST(CopyIssueLine, ReadsTheCopyOrSaysNothing)
+TEST(CopyIssueLine, FromTheCopysIssueLineOrNothing)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString withTime = dir.filePath(QStringLiteral("with.txt"));
-    const QString without = dir.filePath(QStringLiteral("without.txt"));
-    ASSERT_TRUE(kptest::writeAll(withTime, smallReport(":Issued: 0230 UT 30 Oct 2018\n", "1 2 3 4 5 6 7 8")));
-    ASSERT_TRUE(kptest::writeAll(without, smallReport(QByteArray(), "1 2 3 4 5 6 7 8")));
-    EXPECT_EQ(kp::copyIssueLine(withTime, kptest::englishFormat()),
+    EXPECT_EQ(kp::copyIssueLine(smallReport(":Issued: 0230 UT 30 Oct 2018\n", "1 2 3 4 5 6 7 8"),
+                                kptest::englishFormat()),
               "\nThe copy's report was issued 30.10.18 02:30 UTC.");
-    EXPECT_EQ(kp::copyIssueLine(without, kptest::englishFormat()), QString());
-    EXPECT_EQ(kp::copyIssueLine(dir.filePath(QStringLiteral("absent.txt")), kptest::englishFormat()),
-              QString());
+    EXPECT_EQ(kp::copyIssueLine(smallReport(QByteArray(), "1 2 3 4 5 6 7 8"), kptest::englishFormat()), QString());
+    EXPECT_EQ(kp::copyIssueLine(QByteArray(), kptest::englishFormat()), QString());
 }
 
 } // namespace
