@@ -216,18 +216,28 @@ void paintLineSeries(QPainter& painter, const LineSeries& series, const AxisMapp
     painter.setClipRect(plot);
     painter.setRenderHint(QPainter::Antialiasing, false);
     const int width = std::max(1, series.penWidth());
-    // The line is filled column by column as rectangles, all in one call: a reduced column's
-    // vertical run is one rectangle however many points stand behind it, and a curve broken by
-    // many gaps costs no more calls than a whole one.
-    std::vector<QRect> rects;
-    rects.reserve(std::size_t(line.points.size()));
-    for (int k = 0; k < line.pieceCount(); ++k) {
-        const int start = line.starts[std::size_t(k)];
-        appendWideStroke(line.points.constData() + start, line.pieceEnd(k) - start, width, rects);
+    if (width == 1) {
+        painter.setPen(QPen(toQColor(series.seriesColor()), 1, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        for (int k = 0; k < line.pieceCount(); ++k) {
+            const int start = line.starts[std::size_t(k)];
+            const int count = line.pieceEnd(k) - start;
+            if (count >= 2)
+                painter.drawPolyline(line.points.constData() + start, count);
+        }
+    } else {
+        // A wide line is filled column by column as rectangles, all in one call: a reduced
+        // column's vertical run is one rectangle however many points stand behind it.
+        std::vector<QRect> rects;
+        rects.reserve(std::size_t(line.points.size()));
+        for (int k = 0; k < line.pieceCount(); ++k) {
+            const int start = line.starts[std::size_t(k)];
+            appendWideStroke(line.points.constData() + start, line.pieceEnd(k) - start, width, rects);
+        }
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(toQColor(series.seriesColor()));
+        painter.drawRects(rects.data(), int(rects.size()));
     }
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(toQColor(series.seriesColor()));
-    painter.drawRects(rects.data(), int(rects.size()));
     painter.restore();
 }
 

@@ -1,4 +1,5 @@
-// A polyline drawn with a pen of whole pixels (no antialiasing) turned into pixel rectangles, one
+// A polyline drawn with a pen of whole pixels (no antialiasing; used for pens wider than one pixel)
+// turned into pixel rectangles, one
 // column of the line at a time: each column of a segment covers the rows the segment crosses in
 // that column, widened by the pen on every side (a square pen tip). Its cost grows with the
 // columns a polyline crosses, not with its number of segments, and solid rectangles fill far
