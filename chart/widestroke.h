@@ -1,9 +1,8 @@
-// A polyline drawn with a pen of whole pixels (no antialiasing; used for pens wider than one pixel)
-// turned into pixel rectangles, one
-// column of the line at a time: each column of a segment covers the rows the segment crosses in
-// that column, widened by the pen on every side (a square pen tip). Its cost grows with the
-// columns a polyline crosses, not with its number of segments, and solid rectangles fill far
-// faster than stroked paths.
+// A polyline drawn with a pen wider than one pixel (no antialiasing) turned into pixel
+// rectangles, one column of the line at a time: each column of a segment covers the rows the
+// segment crosses in that column, widened by the pen on every side (a square pen tip). Its cost
+// grows with the columns a polyline crosses, not with its number of segments, and solid
+// rectangles fill far faster than stroked paths.
 #pragma once
 
 #include <QPoint>
