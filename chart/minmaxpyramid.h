@@ -16,9 +16,10 @@
 
 namespace kp {
 
-// Values per block of the pyramid's lowest level: large enough that the whole pyramid of a
-// 10,000,000-value array (about 2 MB) stays in the processor's caches.
-constexpr std::size_t kPyramidBlock = 256;
+// Values per block of the pyramid's lowest level: small, so that the partial blocks at both ends
+// of a range (a pixel column's) cost a few reads; the pyramid of a 10,000,000-value array takes
+// about 30 MB.
+constexpr std::size_t kPyramidBlock = 16;
 // Raw values are tested in chunks of this many: the chunk's extent first, then its values.
 constexpr std::size_t kPyramidChunk = 16;
 

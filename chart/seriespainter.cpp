@@ -3,6 +3,7 @@
 #include "chart/lineseries.h"
 #include "chart/pointseries.h"
 #include "chart/seriessearch.h"
+#include "chart/widestroke.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -215,10 +216,9 @@ void paintLineSeries(QPainter& painter, const LineSeries& series, const AxisMapp
     painter.setClipRect(plot);
     painter.setRenderHint(QPainter::Antialiasing, false);
     const int width = std::max(1, series.penWidth());
-    painter.setPen(QPen(toQColor(series.seriesColor()), width, Qt::SolidLine,
-                        width > 1 ? Qt::RoundCap : Qt::FlatCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
     if (width == 1) {
+        painter.setPen(QPen(toQColor(series.seriesColor()), 1, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
         for (int k = 0; k < line.pieceCount(); ++k) {
             const int start = line.starts[std::size_t(k)];
             const int count = line.pieceEnd(k) - start;
@@ -226,27 +226,17 @@ void paintLineSeries(QPainter& painter, const LineSeries& series, const AxisMapp
                 painter.drawPolyline(line.points.constData() + start, count);
         }
     } else {
-        // Each wide segment is stroked on its own, so the vertical ones that follow each other in
-        // one column (a reduced column's) are drawn as one: the same pixels, fewer strokes.
-        std::vector<QLine> segments;
-        segments.reserve(std::size_t(line.points.size()));
+        // A wide line is filled column by column as rectangles, all in one call: a reduced
+        // column's vertical run is one rectangle however many points stand behind it.
+        std::vector<QRect> rects;
+        rects.reserve(std::size_t(line.points.size()));
         for (int k = 0; k < line.pieceCount(); ++k) {
-            bool extendable = false; // the last segment is vertical and of this piece
-            for (int i = line.starts[std::size_t(k)] + 1; i < line.pieceEnd(k); ++i) {
-                const QPoint a = line.points[i - 1];
-                const QPoint b = line.points[i];
-                if (a.x() == b.x() && extendable && segments.back().x1() == a.x()) {
-                    QLine& last = segments.back();
-                    const int top = std::min({last.y1(), last.y2(), b.y()});
-                    const int bottom = std::max({last.y1(), last.y2(), b.y()});
-                    last = QLine(a.x(), top, a.x(), bottom);
-                    continue;
-                }
-                segments.emplace_back(a, b);
-                extendable = a.x() == b.x();
-            }
+            const int start = line.starts[std::size_t(k)];
+            appendWideStroke(line.points.constData() + start, line.pieceEnd(k) - start, width, rects);
         }
-        painter.drawLines(segments.data(), int(segments.size()));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(toQColor(series.seriesColor()));
+        painter.drawRects(rects.data(), int(rects.size()));
     }
     painter.restore();
 }
