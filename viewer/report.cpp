@@ -14,7 +14,6 @@
 namespace kp {
 namespace {
 
-constexpr QByteArrayView kMarker = "#  Date";
 // A line starting with one of these is the report's comment or header notation, not data.
 constexpr char kCommentStart = '#';
 constexpr char kHeaderStart = ':';
@@ -202,7 +201,7 @@ void scanReport(QByteArrayView bytes, const FormatSettings& fs, ReportContent& o
 
         if (reading && isDataLine(line))
             scanDataLine(QString::fromLatin1(line), fs, out, currentYear);
-        else if (line.contains(kMarker))
+        else if (line.contains(kReportMarker))
             reading = true;
     } while (start < bytes.size());
 }

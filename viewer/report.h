@@ -25,6 +25,9 @@
 
 namespace kp {
 
+// The text that makes a line the marker line: the data lines follow it.
+inline constexpr QByteArrayView kReportMarker = "#  Date";
+
 struct KIndexPoint
 {
     double x = 0;

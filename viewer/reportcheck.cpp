@@ -9,7 +9,6 @@ namespace kp {
 
 namespace {
 
-constexpr QByteArrayView kMarker = "#  Date";
 constexpr int kYearWord = 1;
 constexpr int kMonthWord = 2;
 constexpr int kDayWord = 3;
@@ -60,7 +59,7 @@ QString checkReport(const QByteArray& bytes, int currentYear)
         if (line.endsWith('\r'))
             line.chop(1);
         if (!marked)
-            marked = line.contains(kMarker);
+            marked = line.contains(kReportMarker);
         else if (isDataLine(line, currentYear))
             return {};
     }
