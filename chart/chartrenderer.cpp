@@ -57,14 +57,18 @@ int ChartRenderer::overlayFrom(const std::vector<const Series*>& series)
 
 const ColumnMemo* ChartRenderer::columnMemo(const Series& series) const
 {
-    const auto found = memos_.find(&series);
-    return found == memos_.end() ? nullptr : &found->second;
+    const auto found = lineCaches_.find(&series);
+    return found == lineCaches_.end() ? nullptr : &found->second.memo;
 }
 
 void ChartRenderer::paintSeriesAt(QPainter& painter, const Series& series)
 {
-    ColumnMemo* memo = series.kind() == Series::Kind::Line ? &memos_[&series] : nullptr;
-    paintSeries(painter, series, horizontal_, vertical_, layout_.plot, memo);
+    if (series.kind() != Series::Kind::Line) {
+        paintSeries(painter, series, horizontal_, vertical_, layout_.plot);
+        return;
+    }
+    LineCache& cache = lineCaches_[&series];
+    paintSeries(painter, series, horizontal_, vertical_, layout_.plot, &cache.memo, &cache.columns);
 }
 
 void ChartRenderer::draw(QImage& image, const Scene& scene, const std::function<void(QPainter&)>& overlay)

@@ -2,13 +2,15 @@
 // the axes' ranges and their value<->pixel mappers), keeps what only points, settings and ranges
 // change (background, title, legend, axes and the line series up to the first point series) as a
 // cached layer, and composes a complete redraw from that layer, the point series and an overlay.
-// Drawing a line series leaves a per-column memo for it here, which the hit tests are handed.
+// Drawing a line series leaves a per-column memo for it here, which the hit tests are handed, and
+// keeps its reduced columns for the next drawing.
 #pragma once
 
 #include "chart/axismapper.h"
 #include "chart/chartlayout.h"
 #include "chart/chartlook.h"
 #include "chart/columnmemo.h"
+#include "chart/reducedcolumns.h"
 
 #include <QImage>
 #include <functional>
@@ -104,7 +106,13 @@ private:
     QImage layer_;
     LayerKey layerKey_;
     int layerBuilds_ = 0;
-    std::unordered_map<const Series*, ColumnMemo> memos_;
+    // Per line series: what its last drawing found per column, and its reduced columns.
+    struct LineCache
+    {
+        ColumnMemo memo;
+        ReducedColumns columns;
+    };
+    std::unordered_map<const Series*, LineCache> lineCaches_;
 };
 
 } // namespace kp

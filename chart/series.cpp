@@ -15,8 +15,15 @@ Series::~Series() = default;
 
 void Series::changed(Change what)
 {
-    if (what == Change::Points)
+    if (what == Change::Points) {
         ++pointsVersion_;
+        yWritesFrom_ = pointsVersion_; // not a set-Y: no earlier change can be replayed
+    }
+    tellChart(what);
+}
+
+void Series::tellChart(Change what)
+{
     if (chart_)
         chart_->seriesChanged(this, what);
 }
@@ -186,7 +193,9 @@ void Series::setY(int i, double value)
     y_[std::size_t(i)] = value;
     yPyramid_.overwritten(y_, std::size_t(i));
     yAll_.reset();
-    changed(Change::Points);
+    ++pointsVersion_;
+    yWrites_[std::size_t(pointsVersion_ % kRememberedYWrites)] = i;
+    tellChart(Change::Points);
 }
 
 void Series::clear()

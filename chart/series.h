@@ -11,6 +11,7 @@
 #include "platform/colors.h"
 
 #include <QString>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,9 @@
 namespace kp {
 
 class Chart;
+
+// How many of the latest set-Y calls a series remembers (see Series::forEachYWriteSince).
+constexpr std::size_t kRememberedYWrites = 64;
 
 class Series
 {
@@ -81,6 +85,13 @@ public:
     const StrideIndex& xIndex() const { return xIndex_; }
     // Changes whenever the points change (for values derived from them).
     std::uint64_t pointsVersion() const { return pointsVersion_; }
+    // Calls `written(index)` for each set-Y since the points were at `version`, oldest first (an
+    // index may come more than once), and returns true, when set-Y is all that changed the points
+    // since then and the series still remembers each of those (the last kRememberedYWrites);
+    // otherwise it calls nothing and returns false. What was derived from the points at `version`
+    // is brought up to date by looking again at these points only.
+    template <class Written>
+    bool forEachYWriteSince(std::uint64_t version, Written written) const;
 
     // True when point 0 exists and carries a non-empty label.
     bool firstPointLabelled() const { return !labels_.empty() && !labels_.front().isEmpty(); }
@@ -94,6 +105,8 @@ protected:
 
 private:
     friend class Chart;
+
+    void tellChart(Change what);
 
     int insertAt(int index, double x, double y, const QString& label, TColor color);
     int descentsAround(int i) const; // descents between i-1, i and i+1
@@ -117,7 +130,22 @@ private:
     mutable std::optional<ValueExtent> xAll_{ValueExtent()}; // empty: taken from the pyramid
     mutable std::optional<ValueExtent> yAll_{ValueExtent()};
     std::uint64_t pointsVersion_ = 0;
+    // The points set by the latest set-Y calls, as a ring: the one that made pointsVersion_ v
+    // is yWrites_[v % kRememberedYWrites], for v above yWritesFrom_, the version after the last
+    // change of another kind.
+    std::array<int, kRememberedYWrites> yWrites_{};
+    std::uint64_t yWritesFrom_ = 0;
     Chart* chart_ = nullptr;
 };
+
+template <class Written>
+bool Series::forEachYWriteSince(std::uint64_t version, Written written) const
+{
+    if (version < yWritesFrom_ || version > pointsVersion_ || pointsVersion_ - version > kRememberedYWrites)
+        return false;
+    for (std::uint64_t v = version + 1; v <= pointsVersion_; ++v)
+        written(yWrites_[std::size_t(v % kRememberedYWrites)]);
+    return true;
+}
 
 } // namespace kp

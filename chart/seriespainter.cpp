@@ -104,15 +104,10 @@ private:
     int next_ = 0; // the first column whose start is not yet known
 };
 
-bool isGap(const ValueExtent& e)
-{
-    return e.gap;
-}
-
 } // namespace
 
 SeriesPolyline lineSeriesPolyline(const Series& series, const AxisMapper& horizontal, const AxisMapper& vertical,
-                                  ColumnMemo* memo)
+                                  ColumnMemo* memo, ReducedColumns* kept)
 {
     const std::vector<double>& x = series.xValues();
     const std::vector<double>& y = series.yValues();
@@ -121,15 +116,12 @@ SeriesPolyline lineSeriesPolyline(const Series& series, const AxisMapper& horizo
     if (run.last - run.first < 1)
         return line;
     PolylineBuilder builder(line);
-    const auto pixel = [&](int i) {
-        return QPoint(horizontal.toPixel(x[std::size_t(i)]), vertical.toPixel(y[std::size_t(i)]));
-    };
     // A NaN point breaks the line.
     const auto addPoint = [&](int i) {
         if (std::isnan(y[std::size_t(i)]))
             builder.cut();
         else
-            builder.add(pixel(i));
+            builder.add(QPoint(horizontal.toPixel(x[std::size_t(i)]), vertical.toPixel(y[std::size_t(i)])));
     };
     const PixelOrderedRun ordered = pixelOrderedRun(series, run, horizontal, vertical);
     if (!ordered.usable) {
@@ -138,67 +130,40 @@ SeriesPolyline lineSeriesPolyline(const Series& series, const AxisMapper& horizo
             addPoint(i);
         return line;
     }
-    const MinMaxPyramid& pyramid = series.yPyramid();
-    const auto span = [&](int first, int end) { return pixelSpan(series.yExtent(first, end), vertical); };
-    // A run [a, b) of one column without NaN points: its first point, the rows between, its last.
-    const auto reduce = [&](int column, int a, int b) {
-        if (b - a <= 2) {
-            for (int i = a; i < b; ++i)
-                builder.add(pixel(i));
-            return;
-        }
-        const PixelSpan inner = span(a + 1, b - 1);
-        builder.add(pixel(a));
-        builder.add(QPoint(column, inner.low));
-        builder.add(QPoint(column, inner.high));
-        builder.add(pixel(b - 1));
-    };
 
+    ReducedColumns built;
+    ReducedColumns& reduced = kept ? *kept : built;
+    reduced.update(series, ordered.first, ordered.last, horizontal);
+    const std::vector<ReducedColumns::Vertex>& vertices = reduced.vertices();
+    line.points.reserve(int(vertices.size()) + 2);
     MemoWriter writer(memo, series, horizontal, vertical, ordered.last + 1);
-    for (int first = ordered.first; first <= ordered.last;) {
-        const int end = columnEnd(series, horizontal, first, ordered.last);
-        const int column = horizontal.toPixel(x[std::size_t(first)]);
-        writer.reached(column, first);
+    for (const ReducedColumns::Column& column : reduced.columns()) {
+        writer.reached(column.pixel, column.first);
+        // The rows of what the column adds after its first point.
         Rows rows;
-        if (end - first <= kDirectPointsPerColumn) {
-            for (int i = first; i < end; ++i) {
-                addPoint(i);
-                if (i > first && !std::isnan(y[std::size_t(i)]))
-                    rows.add(vertical.toPixel(y[std::size_t(i)]));
+        for (int k = column.vertexBegin; k < column.vertexEnd; ++k) {
+            const ReducedColumns::Vertex& v = vertices[std::size_t(k)];
+            switch (v.kind) {
+            case ReducedColumns::Vertex::Kind::Point: {
+                const int row = vertical.toPixel(v.y);
+                builder.add(QPoint(column.pixel, row));
+                if (v.index != column.first)
+                    rows.add(row);
+                break;
             }
-        } else {
-            const int drawnBefore = int(line.points.size());
-            // The points between the first and the last, and whether a NaN stands in the column.
-            const ValueExtent inner = series.yExtent(first + 1, end - 1);
-            if (!inner.gap && !std::isnan(y[std::size_t(first)]) && !std::isnan(y[std::size_t(end - 1)])) {
-                const PixelSpan rowsBetween = pixelSpan(inner, vertical);
-                builder.add(pixel(first));
-                builder.add(QPoint(column, rowsBetween.low));
-                builder.add(QPoint(column, rowsBetween.high));
-                builder.add(pixel(end - 1));
-            } else {
-                const int gapFirst = int(pyramid.findFirst(y, std::size_t(first), std::size_t(end), isGap));
-                const int gapLast = int(pyramid.findLast(y, std::size_t(first), std::size_t(end), isGap));
-                reduce(column, first, gapFirst);
+            case ReducedColumns::Vertex::Kind::Span: {
+                const PixelSpan span = pixelSpan(v.extent, vertical);
+                builder.add(QPoint(column.pixel, span.low));
+                builder.add(QPoint(column.pixel, span.high));
+                rows.add(span);
+                break;
+            }
+            case ReducedColumns::Vertex::Kind::Cut:
                 builder.cut();
-                if (gapLast > gapFirst + 1) {
-                    const PixelSpan middle = span(gapFirst + 1, gapLast);
-                    if (!middle.empty()) {
-                        builder.add(QPoint(column, middle.low));
-                        builder.add(QPoint(column, middle.high));
-                        builder.cut();
-                    }
-                }
-                reduce(column, gapLast + 1, end);
+                break;
             }
-            // What was added stands for the rows of every point after the first: the first and
-            // last point of each run and the topmost and bottommost row between them.
-            const int firstDrawn = drawnBefore + (std::isnan(y[std::size_t(first)]) ? 0 : 1);
-            for (int k = firstDrawn; k < int(line.points.size()); ++k)
-                rows.add(line.points[k].y());
         }
-        writer.rows(column, rows);
-        first = end;
+        writer.rows(column.pixel, rows);
     }
     if (ordered.tail >= 0)
         addPoint(ordered.tail);
@@ -206,9 +171,9 @@ SeriesPolyline lineSeriesPolyline(const Series& series, const AxisMapper& horizo
 }
 
 void paintLineSeries(QPainter& painter, const LineSeries& series, const AxisMapper& horizontal,
-                     const AxisMapper& vertical, const QRect& plot, ColumnMemo* memo)
+                     const AxisMapper& vertical, const QRect& plot, ColumnMemo* memo, ReducedColumns* kept)
 {
-    const SeriesPolyline line = lineSeriesPolyline(series, horizontal, vertical, memo);
+    const SeriesPolyline line = lineSeriesPolyline(series, horizontal, vertical, memo, kept);
     if (line.points.size() < 2)
         return;
 
@@ -216,27 +181,25 @@ void paintLineSeries(QPainter& painter, const LineSeries& series, const AxisMapp
     painter.setClipRect(plot);
     painter.setRenderHint(QPainter::Antialiasing, false);
     const int width = std::max(1, series.penWidth());
-    if (width == 1) {
-        painter.setPen(QPen(toQColor(series.seriesColor()), 1, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
-        painter.setBrush(Qt::NoBrush);
-        for (int k = 0; k < line.pieceCount(); ++k) {
-            const int start = line.starts[std::size_t(k)];
-            const int count = line.pieceEnd(k) - start;
-            if (count >= 2)
-                painter.drawPolyline(line.points.constData() + start, count);
-        }
-    } else {
-        // A wide line is filled column by column as rectangles, all in one call: a reduced
-        // column's vertical run is one rectangle however many points stand behind it.
-        std::vector<QRect> rects;
-        rects.reserve(std::size_t(line.points.size()));
-        for (int k = 0; k < line.pieceCount(); ++k) {
-            const int start = line.starts[std::size_t(k)];
+    // Everything in two calls, however many pieces the gaps cut the line into: a reduced column's
+    // vertical run is one rectangle however many points stand behind it.
+    std::vector<QRect> rects;
+    rects.reserve(std::size_t(line.points.size()));
+    std::vector<QLine> lines;
+    for (int k = 0; k < line.pieceCount(); ++k) {
+        const int start = line.starts[std::size_t(k)];
+        if (width == 1)
+            appendOnePixelStroke(line.points.constData() + start, line.pieceEnd(k) - start, rects, lines);
+        else
             appendWideStroke(line.points.constData() + start, line.pieceEnd(k) - start, width, rects);
-        }
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(toQColor(series.seriesColor()));
-        painter.drawRects(rects.data(), int(rects.size()));
+    }
+    const QColor color = toQColor(series.seriesColor());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRects(rects.data(), int(rects.size()));
+    if (!lines.empty()) {
+        painter.setPen(QPen(color, 1, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+        painter.drawLines(lines.data(), int(lines.size()));
     }
     painter.restore();
 }
@@ -266,11 +229,11 @@ void paintPointSeries(QPainter& painter, const PointSeries& series, const AxisMa
 }
 
 void paintSeries(QPainter& painter, const Series& series, const AxisMapper& horizontal,
-                 const AxisMapper& vertical, const QRect& plot, ColumnMemo* memo)
+                 const AxisMapper& vertical, const QRect& plot, ColumnMemo* memo, ReducedColumns* kept)
 {
     switch (series.kind()) {
     case Series::Kind::Line:
-        paintLineSeries(painter, static_cast<const LineSeries&>(series), horizontal, vertical, plot, memo);
+        paintLineSeries(painter, static_cast<const LineSeries&>(series), horizontal, vertical, plot, memo, kept);
         break;
     case Series::Kind::Point:
         paintPointSeries(painter, static_cast<const PointSeries&>(series), horizontal, vertical, plot);

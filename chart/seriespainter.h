@@ -6,6 +6,7 @@
 
 #include "chart/axismapper.h"
 #include "chart/columnmemo.h"
+#include "chart/reducedcolumns.h"
 
 #include <QPolygon>
 #include <QRect>
@@ -18,9 +19,6 @@ namespace kp {
 class Series;
 class LineSeries;
 class PointSeries;
-
-// A pixel column holding at most this many points has each of them drawn.
-constexpr int kDirectPointsPerColumn = 4;
 
 // The lines a line series is drawn as, as polylines drawn one after the other (pieces).
 struct SeriesPolyline
@@ -43,21 +41,26 @@ struct SeriesPolyline
 // the piece up to its first NaN, the piece after its last NaN, and between them one vertical
 // stroke over the rows of the points there, on its own: so no segment ever joins the two
 // neighbours of a NaN point, though gaps within one column may be covered by that stroke.
-// When `memo` is given, it is filled with what was found per column at these mappers.
+// When `memo` is given, it is filled with what was found per column at these mappers. The columns
+// are reduced in `kept` when it is given, which keeps them for the next drawing of this series
+// (see ReducedColumns), and otherwise anew.
 SeriesPolyline lineSeriesPolyline(const Series& series, const AxisMapper& horizontal, const AxisMapper& vertical,
-                                  ColumnMemo* memo = nullptr);
+                                  ColumnMemo* memo = nullptr, ReducedColumns* kept = nullptr);
 
-// The polyline above with the series colour and pen width, no antialiasing; `memo` as above.
+// The polyline above with the series colour and pen width, no antialiasing; `memo` and `kept` as
+// above.
 void paintLineSeries(QPainter& painter, const LineSeries& series, const AxisMapper& horizontal,
-                     const AxisMapper& vertical, const QRect& plot, ColumnMemo* memo = nullptr);
+                     const AxisMapper& vertical, const QRect& plot, ColumnMemo* memo = nullptr,
+                     ReducedColumns* kept = nullptr);
 
 // One square per visible point whose Y is not NaN, pointerSize pixels each side, filled with the
 // point's colour and outlined in black.
 void paintPointSeries(QPainter& painter, const PointSeries& series, const AxisMapper& horizontal,
                       const AxisMapper& vertical, const QRect& plot);
 
-// Dispatches on the series kind; `memo` is filled for a line series when given.
+// Dispatches on the series kind; `memo` and `kept` serve a line series as above.
 void paintSeries(QPainter& painter, const Series& series, const AxisMapper& horizontal,
-                 const AxisMapper& vertical, const QRect& plot, ColumnMemo* memo = nullptr);
+                 const AxisMapper& vertical, const QRect& plot, ColumnMemo* memo = nullptr,
+                 ReducedColumns* kept = nullptr);
 
 } // namespace kp

@@ -59,4 +59,16 @@ void appendWideStroke(const QPoint* points, int count, int width, std::vector<QR
     }
 }
 
+void appendOnePixelStroke(const QPoint* points, int count, std::vector<QRect>& rects, std::vector<QLine>& lines)
+{
+    for (int k = 1; k < count; ++k) {
+        const QPoint a = points[k - 1];
+        const QPoint b = points[k];
+        if (a.x() == b.x())
+            addRect(rects, a.x(), 1, std::min(a.y(), b.y()), std::max(a.y(), b.y()));
+        else
+            lines.emplace_back(a, b);
+    }
+}
+
 } // namespace kp

@@ -1,0 +1,138 @@
+#include "chart/reducedcolumns.h"
+
+#include "chart/series.h"
+#include "chart/seriessearch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kp {
+
+namespace {
+
+using Vertex = ReducedColumns::Vertex;
+
+// Appends the vertices of the column that holds the points [first, end). A column of a few points
+// has each of them. A larger one has its first point, a stroke over the values between, and its
+// last point; when NaN points stand in it, the run before its first NaN and the run after its last
+// are each reduced so, and between them a stroke over the values there stands on its own, so that
+// no segment joins the two neighbours of a NaN point.
+void appendColumn(const Series& series, int first, int end, std::vector<Vertex>& out)
+{
+    const std::vector<double>& y = series.yValues();
+    const auto point = [&](int i) { out.push_back({Vertex::Kind::Point, i, y[std::size_t(i)], {}}); };
+    const auto cut = [&] { out.push_back({}); };
+    const auto span = [&](const ValueExtent& extent) { out.push_back({Vertex::Kind::Span, -1, 0.0, extent}); };
+    if (end - first <= kDirectPointsPerColumn) {
+        for (int i = first; i < end; ++i) {
+            if (std::isnan(y[std::size_t(i)]))
+                cut();
+            else
+                point(i);
+        }
+        return;
+    }
+    // A run [a, b) without NaN points: its first point, the values between, its last.
+    const auto reduce = [&](int a, int b) {
+        if (b - a <= 2) {
+            for (int i = a; i < b; ++i)
+                point(i);
+            return;
+        }
+        point(a);
+        span(series.yExtent(a + 1, b - 1));
+        point(b - 1);
+    };
+    const ValueExtent inner = series.yExtent(first + 1, end - 1); // with whether a NaN stands there
+    if (!inner.gap && !std::isnan(y[std::size_t(first)]) && !std::isnan(y[std::size_t(end - 1)])) {
+        point(first);
+        span(inner);
+        point(end - 1);
+        return;
+    }
+    const auto isGap = [](const ValueExtent& e) { return e.gap; };
+    const MinMaxPyramid& pyramid = series.yPyramid();
+    const int gapFirst = int(pyramid.findFirst(y, std::size_t(first), std::size_t(end), isGap));
+    const int gapLast = int(pyramid.findLast(y, std::size_t(first), std::size_t(end), isGap));
+    reduce(first, gapFirst);
+    cut();
+    if (gapLast > gapFirst + 1) {
+        const ValueExtent middle = series.yExtent(gapFirst + 1, gapLast);
+        if (!middle.empty()) {
+            span(middle);
+            cut();
+        }
+    }
+    reduce(gapLast + 1, end);
+}
+
+} // namespace
+
+void ReducedColumns::update(const Series& series, int first, int last, const AxisMapper& horizontal)
+{
+    if (valid_ && series_ == &series && first_ == first && last_ == last && horizontal_ == horizontal) {
+        written_.clear();
+        if (series.forEachYWriteSince(pointsVersion_, [this](int i) { written_.push_back(i); })) {
+            std::sort(written_.begin(), written_.end());
+            written_.erase(std::unique(written_.begin(), written_.end()), written_.end());
+            for (const int i : written_) {
+                if (i < first_ || i > last_)
+                    continue;
+                const auto after = std::upper_bound(columns_.begin(), columns_.end(), i,
+                                                    [](int index, const Column& c) { return index < c.first; });
+                rebuildColumn(series, std::size_t(after - columns_.begin()) - 1);
+            }
+            pointsVersion_ = series.pointsVersion();
+            return;
+        }
+    }
+    series_ = &series;
+    pointsVersion_ = series.pointsVersion();
+    first_ = first;
+    last_ = last;
+    horizontal_ = horizontal;
+    build(series, horizontal);
+    valid_ = true;
+}
+
+void ReducedColumns::build(const Series& series, const AxisMapper& horizontal)
+{
+    columns_.clear();
+    vertices_.clear();
+    const std::vector<double>& x = series.xValues();
+    for (int first = first_; first <= last_;) {
+        Column column;
+        column.pixel = horizontal.toPixel(x[std::size_t(first)]);
+        column.first = first;
+        column.end = columnEnd(series, horizontal, first, last_);
+        column.vertexBegin = int(vertices_.size());
+        appendColumn(series, column.first, column.end, vertices_);
+        column.vertexEnd = int(vertices_.size());
+        columns_.push_back(column);
+        first = column.end;
+    }
+    ++builds_;
+}
+
+void ReducedColumns::rebuildColumn(const Series& series, std::size_t c)
+{
+    Column& column = columns_[c];
+    scratch_.clear();
+    appendColumn(series, column.first, column.end, scratch_);
+    const auto begin = vertices_.begin() + column.vertexBegin;
+    const int delta = int(scratch_.size()) - (column.vertexEnd - column.vertexBegin);
+    if (delta == 0) {
+        std::copy(scratch_.begin(), scratch_.end(), begin);
+    } else {
+        vertices_.erase(begin, vertices_.begin() + column.vertexEnd);
+        vertices_.insert(vertices_.begin() + column.vertexBegin, scratch_.begin(), scratch_.end());
+        column.vertexEnd += delta;
+        for (std::size_t later = c + 1; later < columns_.size(); ++later) {
+            columns_[later].vertexBegin += delta;
+            columns_[later].vertexEnd += delta;
+        }
+    }
+    ++columnsRebuilt_;
+}
+
+} // namespace kp

@@ -1,0 +1,83 @@
+// The reduced drawing of a line series for one horizontal mapper, kept in the series' own terms:
+// per pixel column the points it holds and the vertices it is drawn as (points, each with its Y,
+// vertical strokes over the extent of the values between them, and breaks at missing values).
+// Drawing maps the vertices through the vertical mapper, which costs the plot's width. Building
+// them costs the width times log n (a search for each column's end and min/max pyramid queries);
+// kept from one drawing to the next, they are brought up to date by building again only the
+// columns of the points whose Y was set since, so a redraw after a value changed costs the width,
+// not the point count. Anything else (points added, removed or moved, another range) builds them
+// all again.
+#pragma once
+
+#include "chart/axismapper.h"
+#include "chart/minmaxpyramid.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kp {
+
+class Series;
+
+// A pixel column holding at most this many points has each of them drawn.
+constexpr int kDirectPointsPerColumn = 4;
+
+class ReducedColumns
+{
+public:
+    struct Vertex
+    {
+        enum class Kind : std::uint8_t {
+            Point, // the point `index`, whose Y is `y`
+            Span,  // a vertical stroke from the topmost to the bottommost row of `extent`
+            Cut,   // the line breaks here
+        };
+        Kind kind = Kind::Cut;
+        int index = -1;
+        double y = 0.0;
+        ValueExtent extent;
+    };
+
+    struct Column
+    {
+        int pixel = 0;       // the column; every point of it maps there
+        int first = 0;       // its points, [first, end)
+        int end = 0;
+        int vertexBegin = 0; // its vertices in vertices(), [vertexBegin, vertexEnd)
+        int vertexEnd = 0;
+    };
+
+    // Makes the columns those of the points [first, last] of `series`, which `horizontal` maps to
+    // pixels that never decrease along the index (a pixel-ordered run).
+    void update(const Series& series, int first, int last, const AxisMapper& horizontal);
+
+    const std::vector<Column>& columns() const { return columns_; }
+    const std::vector<Vertex>& vertices() const { return vertices_; }
+    // How many times the columns were built from nothing, and how many columns were built again
+    // on their own since (for tests).
+    int builds() const { return builds_; }
+    int columnsRebuilt() const { return columnsRebuilt_; }
+
+private:
+    void build(const Series& series, const AxisMapper& horizontal);
+    // Builds column `c` again from the points, and moves the later columns' vertices when their
+    // number changed.
+    void rebuildColumn(const Series& series, std::size_t c);
+
+    // What the columns were built for.
+    const Series* series_ = nullptr;
+    std::uint64_t pointsVersion_ = 0;
+    int first_ = 0;
+    int last_ = -1;
+    AxisMapper horizontal_;
+    bool valid_ = false;
+
+    std::vector<Column> columns_;
+    std::vector<Vertex> vertices_;
+    std::vector<Vertex> scratch_;
+    std::vector<int> written_;
+    int builds_ = 0;
+    int columnsRebuilt_ = 0;
+};
+
+} // namespace kp
