@@ -68,9 +68,14 @@ void appendColumn(const Series& series, int first, int end, std::vector<Vertex>&
 
 } // namespace
 
-void ReducedColumns::update(const Series& series, int first, int last, const AxisMapper& horizontal)
+void ReducedColumns::update(const Series& series, int first, int last, const AxisMapper& horizontal,
+                            const AxisMapper& vertical)
 {
     if (valid_ && series_ == &series && first_ == first && last_ == last && horizontal_ == horizontal) {
+        if (vertical != vertical_) {
+            vertical_ = vertical;
+            mapRows(vertices_.begin(), vertices_.end());
+        }
         written_.clear();
         if (series.forEachYWriteSince(pointsVersion_, [this](int i) { written_.push_back(i); })) {
             std::sort(written_.begin(), written_.end());
@@ -91,12 +96,33 @@ void ReducedColumns::update(const Series& series, int first, int last, const Axi
     first_ = first;
     last_ = last;
     horizontal_ = horizontal;
-    build(series, horizontal);
+    vertical_ = vertical;
+    build(series);
     valid_ = true;
 }
 
-void ReducedColumns::build(const Series& series, const AxisMapper& horizontal)
+void ReducedColumns::mapRows(std::vector<Vertex>::iterator begin, std::vector<Vertex>::iterator end) const
 {
+    for (auto v = begin; v != end; ++v) {
+        switch (v->kind) {
+        case Vertex::Kind::Point:
+            v->low = v->high = vertical_.toPixel(v->y);
+            break;
+        case Vertex::Kind::Span: {
+            const PixelSpan span = pixelSpan(v->extent, vertical_);
+            v->low = span.low;
+            v->high = span.high;
+            break;
+        }
+        case Vertex::Kind::Cut:
+            break;
+        }
+    }
+}
+
+void ReducedColumns::build(const Series& series)
+{
+    const AxisMapper& horizontal = horizontal_;
     columns_.clear();
     vertices_.clear();
     const std::vector<double>& x = series.xValues();
@@ -111,6 +137,7 @@ void ReducedColumns::build(const Series& series, const AxisMapper& horizontal)
         columns_.push_back(column);
         first = column.end;
     }
+    mapRows(vertices_.begin(), vertices_.end());
     ++builds_;
 }
 
@@ -119,6 +146,7 @@ void ReducedColumns::rebuildColumn(const Series& series, std::size_t c)
     Column& column = columns_[c];
     scratch_.clear();
     appendColumn(series, column.first, column.end, scratch_);
+    mapRows(scratch_.begin(), scratch_.end());
     const auto begin = vertices_.begin() + column.vertexBegin;
     const int delta = int(scratch_.size()) - (column.vertexEnd - column.vertexBegin);
     if (delta == 0) {

@@ -1,12 +1,12 @@
-// The reduced drawing of a line series for one horizontal mapper, kept in the series' own terms:
-// per pixel column the points it holds and the vertices it is drawn as (points, each with its Y,
-// vertical strokes over the extent of the values between them, and breaks at missing values).
-// Drawing maps the vertices through the vertical mapper, which costs the plot's width. Building
-// them costs the width times log n (a search for each column's end and min/max pyramid queries);
-// kept from one drawing to the next, they are brought up to date by building again only the
-// columns of the points whose Y was set since, so a redraw after a value changed costs the width,
-// not the point count. Anything else (points added, removed or moved, another range) builds them
-// all again.
+// The reduced drawing of a line series for one pair of mappers, kept in the series' own terms and
+// in rows: per pixel column the points it holds and the vertices it is drawn as (points, each with
+// its Y, vertical strokes over the extent of the values between them, and breaks at missing
+// values), each with the rows the vertical mapper gives it. Building the columns costs the plot's
+// width times log n (a search for each column's end and min/max pyramid queries). Kept from one
+// drawing to the next, they are brought up to date by building again only the columns of the
+// points whose Y was set since, and by mapping the vertices again when only the vertical range
+// changed, so a redraw after a value changed costs the width, not the point count. Anything else
+// (points added, removed or moved, another horizontal range) builds them all again.
 #pragma once
 
 #include "chart/axismapper.h"
@@ -36,6 +36,10 @@ public:
         int index = -1;
         double y = 0.0;
         ValueExtent extent;
+        // The rows through the vertical mapper: a point's row (twice), a stroke's topmost and
+        // bottommost.
+        int low = 0;
+        int high = -1;
     };
 
     struct Column
@@ -48,8 +52,10 @@ public:
     };
 
     // Makes the columns those of the points [first, last] of `series`, which `horizontal` maps to
-    // pixels that never decrease along the index (a pixel-ordered run).
-    void update(const Series& series, int first, int last, const AxisMapper& horizontal);
+    // pixels that never decrease along the index (a pixel-ordered run), with rows through
+    // `vertical`.
+    void update(const Series& series, int first, int last, const AxisMapper& horizontal,
+                const AxisMapper& vertical);
 
     const std::vector<Column>& columns() const { return columns_; }
     const std::vector<Vertex>& vertices() const { return vertices_; }
@@ -59,7 +65,8 @@ public:
     int columnsRebuilt() const { return columnsRebuilt_; }
 
 private:
-    void build(const Series& series, const AxisMapper& horizontal);
+    void build(const Series& series);
+    void mapRows(std::vector<Vertex>::iterator begin, std::vector<Vertex>::iterator end) const;
     // Builds column `c` again from the points, and moves the later columns' vertices when their
     // number changed.
     void rebuildColumn(const Series& series, std::size_t c);
@@ -70,6 +77,7 @@ private:
     int first_ = 0;
     int last_ = -1;
     AxisMapper horizontal_;
+    AxisMapper vertical_;
     bool valid_ = false;
 
     std::vector<Column> columns_;

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPolygon>
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 
@@ -15,23 +16,34 @@ namespace kp {
 
 namespace {
 
-// Appends points to the pieces of a polyline; cut() ends the current piece.
+// Adds points to the pieces of a polyline, which it sizes for at most `capacity` points; cut()
+// ends the current piece, finish() trims the polyline to the points added.
 class PolylineBuilder
 {
 public:
-    explicit PolylineBuilder(SeriesPolyline& line) : line_(line) {}
+    PolylineBuilder(SeriesPolyline& line, int capacity) : line_(line)
+    {
+        line_.points.resize(capacity);
+        begin_ = next_ = line_.points.data();
+        end_ = begin_ + capacity;
+    }
     void add(QPoint p)
     {
         if (!open_) {
-            line_.starts.push_back(int(line_.points.size()));
+            line_.starts.push_back(int(next_ - begin_));
             open_ = true;
         }
-        line_.points.append(p);
+        assert(next_ < end_);
+        *next_++ = p;
     }
     void cut() { open_ = false; }
+    void finish() { line_.points.resize(next_ - begin_); }
 
 private:
     SeriesPolyline& line_;
+    QPoint* begin_ = nullptr;
+    QPoint* next_ = nullptr;
+    QPoint* end_ = nullptr;
     bool open_ = false;
 };
 
@@ -47,13 +59,6 @@ struct Rows
         } else {
             low = std::min(low, row);
             high = std::max(high, row);
-        }
-    }
-    void add(const PixelSpan& span)
-    {
-        if (!span.empty()) {
-            add(span.low);
-            add(span.high);
         }
     }
 };
@@ -115,9 +120,8 @@ SeriesPolyline lineSeriesPolyline(const Series& series, const AxisMapper& horizo
     SeriesPolyline line;
     if (run.last - run.first < 1)
         return line;
-    PolylineBuilder builder(line);
     // A NaN point breaks the line.
-    const auto addPoint = [&](int i) {
+    const auto addPoint = [&](PolylineBuilder& builder, int i) {
         if (std::isnan(y[std::size_t(i)]))
             builder.cut();
         else
@@ -125,17 +129,19 @@ SeriesPolyline lineSeriesPolyline(const Series& series, const AxisMapper& horizo
     };
     const PixelOrderedRun ordered = pixelOrderedRun(series, run, horizontal, vertical);
     if (!ordered.usable) {
-        line.points.reserve(run.last - run.first + 1);
+        PolylineBuilder builder(line, run.last - run.first + 1);
         for (int i = run.first; i <= run.last; ++i)
-            addPoint(i);
+            addPoint(builder, i);
+        builder.finish();
         return line;
     }
 
     ReducedColumns built;
     ReducedColumns& reduced = kept ? *kept : built;
-    reduced.update(series, ordered.first, ordered.last, horizontal);
+    reduced.update(series, ordered.first, ordered.last, horizontal, vertical);
     const std::vector<ReducedColumns::Vertex>& vertices = reduced.vertices();
-    line.points.reserve(int(vertices.size()) + 2);
+    // Each vertex is one point, a stroke two; and the tail.
+    PolylineBuilder builder(line, 2 * int(vertices.size()) + 1);
     MemoWriter writer(memo, series, horizontal, vertical, ordered.last + 1);
     for (const ReducedColumns::Column& column : reduced.columns()) {
         writer.reached(column.pixel, column.first);
@@ -144,29 +150,27 @@ SeriesPolyline lineSeriesPolyline(const Series& series, const AxisMapper& horizo
         for (int k = column.vertexBegin; k < column.vertexEnd; ++k) {
             const ReducedColumns::Vertex& v = vertices[std::size_t(k)];
             switch (v.kind) {
-            case ReducedColumns::Vertex::Kind::Point: {
-                const int row = vertical.toPixel(v.y);
-                builder.add(QPoint(column.pixel, row));
+            case ReducedColumns::Vertex::Kind::Point:
+                builder.add(QPoint(column.pixel, v.low));
                 if (v.index != column.first)
-                    rows.add(row);
+                    rows.add(v.low);
                 break;
-            }
-            case ReducedColumns::Vertex::Kind::Span: {
-                const PixelSpan span = pixelSpan(v.extent, vertical);
-                builder.add(QPoint(column.pixel, span.low));
-                builder.add(QPoint(column.pixel, span.high));
-                rows.add(span);
+            case ReducedColumns::Vertex::Kind::Span:
+                builder.add(QPoint(column.pixel, v.low));
+                builder.add(QPoint(column.pixel, v.high));
+                rows.add(v.low);
+                rows.add(v.high);
                 break;
-            }
             case ReducedColumns::Vertex::Kind::Cut:
                 builder.cut();
                 break;
             }
         }
-        writer.rows(column.pixel, rows);
+    writer.rows(column.pixel, rows);
     }
     if (ordered.tail >= 0)
-        addPoint(ordered.tail);
+        addPoint(builder, ordered.tail);
+    builder.finish();
     return line;
 }
 
