@@ -79,13 +79,16 @@ void ReducedColumns::update(const Series& series, int first, int last, const Axi
         written_.clear();
         if (series.forEachYWriteSince(pointsVersion_, [this](int i) { written_.push_back(i); })) {
             std::sort(written_.begin(), written_.end());
-            written_.erase(std::unique(written_.begin(), written_.end()), written_.end());
+            std::size_t rebuilt = columns_.size(); // none yet
             for (const int i : written_) {
                 if (i < first_ || i > last_)
                     continue;
                 const auto after = std::upper_bound(columns_.begin(), columns_.end(), i,
                                                     [](int index, const Column& c) { return index < c.first; });
-                rebuildColumn(series, std::size_t(after - columns_.begin()) - 1);
+                const std::size_t c = std::size_t(after - columns_.begin()) - 1;
+                if (c != rebuilt) // points of one column come one after the other
+                    rebuildColumn(series, c);
+                rebuilt = c;
             }
             pointsVersion_ = series.pointsVersion();
             return;

@@ -1,10 +1,15 @@
 // The cached layer: drawn again when points, a setting or a range change, left as it is when a
 // marker moves inside the ranges; and after every step the composed drawing is the one a chart
-// that never cached anything draws for the same state.
+// that never cached anything draws for the same state, for a dense curve (whose reduced columns
+// are kept between drawings) too.
 #include "tests/chart/chartfixture.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -91,6 +96,78 @@ TEST(ChartLayer, AResizeOrAnotherResolutionDrawsItAgain)
     EXPECT_EQ(at120.dotsPerMeterY(), qRound(120 / 0.0254));
     s.chart.renderImage(120);
     EXPECT_EQ(s.chart.layerBuildCount(), before + 1) << "the same resolution again: kept";
+}
+
+// A chart of one dense curve, 200,000 points of a noisy walk with a few missing values.
+struct DenseChart
+{
+    kp::Chart chart;
+    kp::LineSeries* curve = nullptr;
+
+    explicit DenseChart(const std::vector<double>& values)
+    {
+        chart.resize(kptest::kChartWidth, kptest::kChartHeight);
+        kp::applyReadoutChartLook(chart);
+        curve = chart.addSeries(std::make_unique<kp::LineSeries>());
+        curve->setSeriesColor(clLime);
+        for (const double v : values)
+            curve->addValue(v);
+    }
+};
+
+std::vector<double> denseValues()
+{
+    std::mt19937 random(11);
+    std::normal_distribution<double> step(0.0, 1.0);
+    std::vector<double> values;
+    double v = 0;
+    for (int i = 0; i < 200000; ++i) {
+        v += step(random);
+        values.push_back(i % 4999 == 0 ? std::numeric_limits<double>::quiet_NaN() : v + 3 * step(random));
+    }
+    return values;
+}
+
+struct WriteStep
+{
+    const char* what;
+    std::vector<std::pair<int, double>> writes; // set-Y of these points
+};
+
+std::vector<WriteStep> writeSteps()
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<std::pair<int, double>> oneColumn;
+    for (int i = 0; i < 40; ++i)
+        oneColumn.emplace_back(120000 + i, i % 2 ? nan : 50.0 - i);
+    std::vector<std::pair<int, double>> spread;
+    for (int i = 0; i < 100; ++i)
+        spread.emplace_back(1999 * i + 7, i % 7 ? -20.0 + i : nan);
+    return {
+        {"one value inside the range", {{1234, 10}}},
+        {"a value far past the top: the range grows", {{50000, 5000}}},
+        {"that value back: the range shrinks again", {{50000, 0}}},
+        {"a value goes missing, a missing one comes back", {{777, nan}, {4999 * 7, 15}}},
+        {"forty writes within one column, every other one missing", oneColumn},
+        {"a hundred writes across the curve", spread},
+    };
+}
+
+TEST(ChartLayer, ADenseCurveAfterSetYDrawsAsAFreshChart)
+{
+    std::vector<double> values = denseValues();
+    DenseChart kept(values);
+    kept.chart.repaintNow();
+    for (const WriteStep& step : writeSteps()) {
+        for (const auto& [i, y] : step.writes) {
+            kept.curve->setY(i, y);
+            values[std::size_t(i)] = y;
+        }
+        kept.chart.repaintNow();
+        DenseChart fresh(values);
+        fresh.chart.repaintNow();
+        ASSERT_EQ(kept.chart.keptImage(), fresh.chart.keptImage()) << step.what;
+    }
 }
 
 } // namespace

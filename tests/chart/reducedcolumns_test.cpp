@@ -1,0 +1,286 @@
+// The reduced columns a chart keeps from one drawing of a line series to the next, against columns
+// reduced anew: after each kind of change the kept ones give the same polyline and the same memo,
+// and they are built again column by column only where set-Y is all that changed. Also the
+// series' record of its set-Y calls that this rests on.
+#include "chart/lineseries.h"
+#include "chart/reducedcolumns.h"
+#include "chart/seriespainter.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <limits>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct WriteRecordCase
+{
+    const char* what;
+    std::function<void(kp::LineSeries&)> before; // done before the version is taken
+    std::function<void(kp::LineSeries&)> after;  // done after
+    std::optional<std::vector<int>> replayed;    // nullopt: the record cannot tell
+    friend void PrintTo(const WriteRecordCase& c, std::ostream* os) { *os << c.what; }
+};
+
+std::vector<WriteRecordCase> writeRecordCases()
+{
+    const auto nothing = [](kp::LineSeries&) {};
+    const auto setYs = [](int count) {
+        return [count](kp::LineSeries& s) {
+            for (int k = 0; k < count; ++k)
+                s.setY(k % s.count(), k);
+        };
+    };
+    std::vector<int> remembered;
+    for (int k = 0; k < int(kp::kRememberedYWrites); ++k)
+        remembered.push_back(k % 10);
+    return {
+        {"nothing changed", nothing, nothing, std::vector<int>{}},
+        {"set-Y three times, one point twice", nothing,
+         [](kp::LineSeries& s) {
+             s.setY(2, 1);
+             s.setY(7, 1);
+             s.setY(2, 5);
+         },
+         std::vector<int>{2, 7, 2}},
+        {"a title set between two set-Y", nothing,
+         [](kp::LineSeries& s) {
+             s.setY(1, 1);
+             s.setTitle(QStringLiteral("t"));
+             s.setY(3, 1);
+         },
+         std::vector<int>{1, 3}},
+        {"set-Y after a point was added before", [](kp::LineSeries& s) { s.addValue(4); },
+         [](kp::LineSeries& s) { s.setY(10, 1); }, std::vector<int>{10}},
+        {"a point added after a set-Y", nothing,
+         [](kp::LineSeries& s) {
+             s.setY(1, 1);
+             s.addValue(4);
+         },
+         std::nullopt},
+        {"a point inserted", nothing, [](kp::LineSeries& s) { s.addXY(4.5, 1); }, std::nullopt},
+        {"set-X", nothing, [](kp::LineSeries& s) { s.setX(4, 4.25); }, std::nullopt},
+        {"cleared and refilled", nothing,
+         [](kp::LineSeries& s) {
+             s.clear();
+             for (int i = 0; i < 10; ++i)
+                 s.addValue(i);
+         },
+         std::nullopt},
+        {"as many set-Y as remembered", nothing, setYs(int(kp::kRememberedYWrites)), remembered},
+        {"one more than remembered", nothing, setYs(int(kp::kRememberedYWrites) + 1), std::nullopt},
+    };
+}
+
+class SeriesWriteRecord : public ::testing::TestWithParam<WriteRecordCase>
+{
+};
+
+TEST_P(SeriesWriteRecord, ReplaysTheSetYCallsSinceAVersionOrSaysItCannot)
+{
+    const WriteRecordCase& c = GetParam();
+    kp::LineSeries series;
+    for (int i = 0; i < 10; ++i)
+        series.addValue(i);
+    c.before(series);
+    const std::uint64_t version = series.pointsVersion();
+    c.after(series);
+    std::vector<int> replayed;
+    const bool told = series.forEachYWriteSince(version, [&](int i) { replayed.push_back(i); });
+    ASSERT_EQ(told, c.replayed.has_value()) << c.what;
+    if (told)
+        EXPECT_EQ(replayed, *c.replayed) << c.what;
+    else
+        EXPECT_TRUE(replayed.empty()) << c.what << ": nothing is replayed when the record cannot tell";
+    EXPECT_FALSE(series.forEachYWriteSince(series.pointsVersion() + 1, [](int) {}))
+        << c.what << ": a version the points never had";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, SeriesWriteRecord, ::testing::ValuesIn(writeRecordCases()),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// A noisy walk of 40,000 points with single missing values and a run of them, about 100 points
+// per column of a 400-pixel plot.
+struct Walk
+{
+    static constexpr int kCount = 40000;
+    kp::LineSeries series;
+    kp::AxisMapper horizontal{0, kCount - 1, 10, 409, false};
+    kp::AxisMapper vertical{-150, 150, 10, 309, true};
+
+    Walk()
+    {
+        std::mt19937 random(7);
+        std::normal_distribution<double> step(0.0, 1.0);
+        double v = 0;
+        for (int i = 0; i < kCount; ++i) {
+            v += step(random);
+            const bool missing = i % 997 == 0 || (i >= 20000 && i < 20350);
+            series.addValue(missing ? kNaN : v + 2 * step(random));
+        }
+    }
+};
+
+// The column of the kept columns that holds point i.
+const kp::ReducedColumns::Column& columnOf(const kp::ReducedColumns& kept, int i)
+{
+    for (const kp::ReducedColumns::Column& c : kept.columns()) {
+        if (i >= c.first && i < c.end)
+            return c;
+    }
+    throw std::logic_error("no column holds the point");
+}
+
+enum class Expect {
+    ColumnsBuiltAgain, // set-Y only: the columns of the written points are built again, no more
+    AllBuiltAgain,     // anything else: built from nothing
+    NothingBuilt,      // the columns stay; at most their rows are mapped again
+};
+
+struct KeptCase
+{
+    const char* what;
+    std::function<void(Walk&, const kp::ReducedColumns&)> change;
+    Expect expect;
+    int columns = 0; // for ColumnsBuiltAgain: how many
+    friend void PrintTo(const KeptCase& c, std::ostream* os) { *os << c.what; }
+};
+
+std::vector<KeptCase> keptCases()
+{
+    return {
+        {"a new highest value inside a column",
+         [](Walk& w, const kp::ReducedColumns&) { w.series.setY(12345, 140); }, Expect::ColumnsBuiltAgain, 1},
+        {"a value goes missing", [](Walk& w, const kp::ReducedColumns&) { w.series.setY(5000, kNaN); },
+         Expect::ColumnsBuiltAgain, 1},
+        {"a missing value comes back", [](Walk& w, const kp::ReducedColumns&) { w.series.setY(997 * 3, 0.5); },
+         Expect::ColumnsBuiltAgain, 1},
+        {"the first and the last point of one column",
+         [](Walk& w, const kp::ReducedColumns& kept) {
+             const kp::ReducedColumns::Column& c = columnOf(kept, 30000);
+             w.series.setY(c.first, -120);
+             w.series.setY(c.end - 1, 120);
+         },
+         Expect::ColumnsBuiltAgain, 1},
+        {"points on both sides of a column boundary",
+         [](Walk& w, const kp::ReducedColumns& kept) {
+             const kp::ReducedColumns::Column& c = columnOf(kept, 8000);
+             w.series.setY(c.end - 1, 100);
+             w.series.setY(c.end, -100);
+         },
+         Expect::ColumnsBuiltAgain, 2},
+        {"a run of missing values inside one column",
+         [](Walk& w, const kp::ReducedColumns& kept) {
+             const kp::ReducedColumns::Column c = columnOf(kept, 15000);
+             for (int i = c.first; i < c.end && i < c.first + int(kp::kRememberedYWrites); ++i)
+                 w.series.setY(i, kNaN);
+         },
+         Expect::ColumnsBuiltAgain, 1},
+        {"an infinite value and a negative infinite one",
+         [](Walk& w, const kp::ReducedColumns&) {
+             w.series.setY(25000, kInf);
+             w.series.setY(33333, -kInf);
+         },
+         Expect::ColumnsBuiltAgain, 2},
+        {"the same point written twice", [](Walk& w, const kp::ReducedColumns&) {
+             w.series.setY(100, 50);
+             w.series.setY(100, -50);
+         },
+         Expect::ColumnsBuiltAgain, 1},
+        {"more set-Y than the series remembers",
+         [](Walk& w, const kp::ReducedColumns&) {
+             for (int k = 0; k <= int(kp::kRememberedYWrites); ++k)
+                 w.series.setY(1000 + 300 * k, 10);
+         },
+         Expect::AllBuiltAgain},
+        {"a point added", [](Walk& w, const kp::ReducedColumns&) { w.series.addValue(3); }, Expect::AllBuiltAgain},
+        {"an X set", [](Walk& w, const kp::ReducedColumns&) { w.series.setX(20, 20.5); }, Expect::AllBuiltAgain},
+        {"another vertical range", [](Walk& w, const kp::ReducedColumns&) { w.vertical.maximum = 90; },
+         Expect::NothingBuilt},
+        {"another horizontal range", [](Walk& w, const kp::ReducedColumns&) { w.horizontal.minimum = 500; },
+         Expect::AllBuiltAgain},
+    };
+}
+
+class KeptColumns : public ::testing::TestWithParam<KeptCase>
+{
+};
+
+TEST_P(KeptColumns, DrawTheSameAsColumnsReducedAnew)
+{
+    const KeptCase& c = GetParam();
+    Walk w;
+    kp::ReducedColumns kept;
+    kp::ColumnMemo keptMemo;
+    kp::lineSeriesPolyline(w.series, w.horizontal, w.vertical, &keptMemo, &kept);
+    ASSERT_EQ(kept.builds(), 1);
+    ASSERT_GT(kept.columns().size(), 390u);
+
+    c.change(w, kept);
+    const int builds = kept.builds();
+    const int rebuilt = kept.columnsRebuilt();
+    const kp::SeriesPolyline got = kp::lineSeriesPolyline(w.series, w.horizontal, w.vertical, &keptMemo, &kept);
+    kp::ColumnMemo memo;
+    const kp::SeriesPolyline want = kp::lineSeriesPolyline(w.series, w.horizontal, w.vertical, &memo);
+
+    switch (c.expect) {
+    case Expect::ColumnsBuiltAgain:
+        EXPECT_EQ(kept.builds(), builds) << c.what;
+        EXPECT_EQ(kept.columnsRebuilt() - rebuilt, c.columns) << c.what;
+        break;
+    case Expect::AllBuiltAgain:
+        EXPECT_EQ(kept.builds(), builds + 1) << c.what;
+        break;
+    case Expect::NothingBuilt:
+        EXPECT_EQ(kept.builds(), builds) << c.what;
+        EXPECT_EQ(kept.columnsRebuilt(), rebuilt) << c.what;
+        break;
+    }
+    EXPECT_EQ(got.points, want.points) << c.what;
+    EXPECT_EQ(got.starts, want.starts) << c.what;
+    EXPECT_TRUE(keptMemo.matches(w.series, w.series.pointsVersion(), w.horizontal, w.vertical)) << c.what;
+    EXPECT_EQ(keptMemo.firstColumn, memo.firstColumn) << c.what;
+    EXPECT_EQ(keptMemo.starts, memo.starts) << c.what;
+    EXPECT_EQ(keptMemo.rowLow, memo.rowLow) << c.what;
+    EXPECT_EQ(keptMemo.rowHigh, memo.rowHigh) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, KeptColumns, ::testing::ValuesIn(keptCases()),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(KeptColumns, SetYOutsideTheDrawnRunBuildsNothing)
+{
+    Walk w;
+    w.horizontal.minimum = 10000;
+    w.horizontal.maximum = 12000;
+    kp::ReducedColumns kept;
+    kp::lineSeriesPolyline(w.series, w.horizontal, w.vertical, nullptr, &kept);
+    w.series.setY(100, 5);
+    w.series.setY(30000, kNaN);
+    const kp::SeriesPolyline got = kp::lineSeriesPolyline(w.series, w.horizontal, w.vertical, nullptr, &kept);
+    EXPECT_EQ(kept.builds(), 1);
+    EXPECT_EQ(kept.columnsRebuilt(), 0);
+    EXPECT_EQ(got.points, kp::lineSeriesPolyline(w.series, w.horizontal, w.vertical).points);
+}
+
+TEST(KeptColumns, ColumnsOfAnotherSeriesAreNotTaken)
+{
+    Walk a;
+    Walk b;
+    b.series.setY(20, 90); // the same points but one, and the same version
+    a.series.setY(20, 0);
+    ASSERT_EQ(a.series.pointsVersion(), b.series.pointsVersion());
+    kp::ReducedColumns kept;
+    kp::lineSeriesPolyline(a.series, a.horizontal, a.vertical, nullptr, &kept);
+    const kp::SeriesPolyline got = kp::lineSeriesPolyline(b.series, b.horizontal, b.vertical, nullptr, &kept);
+    EXPECT_EQ(kept.builds(), 2);
+    EXPECT_EQ(got.points, kp::lineSeriesPolyline(b.series, b.horizontal, b.vertical).points);
+}
+
+} // namespace
