@@ -1,8 +1,11 @@
 // Wide lines as pixel rectangles against a plain scan: the pixels a wide pen must cover are found
 // by walking each segment in small steps and stamping the pen's square at the nearest pixel of
 // each step. The rectangles must cover every such pixel and reach at most one pixel beyond them.
+// A one-pixel line keeps its slanted segments as lines and turns its vertical ones into
+// rectangles of exactly their pixels.
 #include "chart/widestroke.h"
 
+#include <QLine>
 #include <QPoint>
 #include <QRect>
 #include <algorithm>
@@ -122,6 +125,50 @@ TEST(WideStroke, AReducedColumnIsOneRectangle)
     kp::appendWideStroke(column.data(), int(column.size()), 3, rects);
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_EQ(rects[0], QRect(QPoint(9, 4), QPoint(11, 91)));
+}
+
+TEST(OnePixelStroke, VerticalSegmentsBecomeTheirPixelsTheRestStayLines)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<QPoint> points;
+    };
+    const std::vector<Case> cases = {
+        {"a reduced column", {{10, 40}, {10, 5}, {10, 90}, {10, 60}}},
+        {"two reduced columns joined by a slanted segment", {{10, 40}, {10, 5}, {10, 60}, {11, 70}, {11, 20}}},
+        {"runs of one column that do not touch", {{5, 1}, {5, 3}, {6, 3}, {5, 8}, {5, 9}}},
+        {"horizontal and diagonal only", {{0, 0}, {9, 0}, {20, 11}}},
+        {"a single point", {{3, 3}}},
+        {"a vertical segment of no length", {{4, 4}, {4, 4}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<QRect> rects;
+        std::vector<QLine> lines;
+        kp::appendOnePixelStroke(c.points.data(), int(c.points.size()), rects, lines);
+        std::vector<QLine> slanted;
+        Pixels vertical;
+        for (std::size_t k = 1; k < c.points.size(); ++k) {
+            const QPoint a = c.points[k - 1];
+            const QPoint b = c.points[k];
+            if (a.x() != b.x()) {
+                slanted.emplace_back(a, b);
+                continue;
+            }
+            for (int y = std::min(a.y(), b.y()); y <= std::max(a.y(), b.y()); ++y)
+                vertical.insert({a.x(), y});
+        }
+        EXPECT_EQ(lines, slanted) << c.what;
+        EXPECT_EQ(rectPixels(rects), vertical) << c.what;
+        for (const QRect& r : rects)
+            EXPECT_EQ(r.width(), 1) << c.what;
+    }
+    // Rows of one column that touch are one rectangle.
+    std::vector<QRect> rects;
+    std::vector<QLine> lines;
+    const std::vector<QPoint> column = {{10, 40}, {10, 5}, {10, 90}, {10, 60}};
+    kp::appendOnePixelStroke(column.data(), int(column.size()), rects, lines);
+    EXPECT_EQ(rects, std::vector<QRect>{QRect(QPoint(10, 5), QPoint(10, 90))});
 }
 
 } // namespace
