@@ -133,7 +133,9 @@ void ReducedColumns::build(const Series& series)
         Column column;
         column.pixel = horizontal.toPixel(x[std::size_t(first)]);
         column.first = first;
-        column.end = columnEnd(series, horizontal, first, last_);
+        // Columns of a dense run hold about as many points as the one before.
+        const int expected = columns_.empty() ? 0 : columns_.back().end - columns_.back().first;
+        column.end = columnEnd(series, horizontal, first, last_, expected);
         column.vertexBegin = int(vertices_.size());
         appendColumn(series, column.first, column.end, vertices_);
         column.vertexEnd = int(vertices_.size());

@@ -97,10 +97,44 @@ int firstAtColumn(const Series& series, const AxisMapper& horizontal, int from, 
                                               [&](double v) { return horizontal.toPixel(v) >= column; }));
 }
 
-int columnEnd(const Series& series, const AxisMapper& horizontal, int from, int to)
+int columnEnd(const Series& series, const AxisMapper& horizontal, int from, int to, int expected)
 {
     const std::vector<double>& x = series.xValues();
     const int column = horizontal.toPixel(x[std::size_t(from)]);
+    const auto inColumn = [&](long long i) { return horizontal.toPixel(x[std::size_t(i)]) <= column; };
+    if (expected > 1 && (long long)from + expected - 1 <= to) {
+        // The end is guessed at `from + expected`: bracket it by galloping away from the guess,
+        // then bisect between the last index known to be in the column and the first known not
+        // to be (or the run's end).
+        long long inside = from + expected - 1;
+        long long outside = (long long)to + 1;
+        if (inColumn(inside)) {
+            for (long long step = 1;; step *= 2) {
+                const long long probe = inside + step;
+                if (probe > to)
+                    break;
+                if (!inColumn(probe)) {
+                    outside = probe;
+                    break;
+                }
+                inside = probe;
+            }
+        } else {
+            outside = inside;
+            inside = from;
+            for (long long step = 1;; step *= 2) {
+                const long long probe = outside - step;
+                if (probe <= from)
+                    break;
+                if (inColumn(probe)) {
+                    inside = probe;
+                    break;
+                }
+                outside = probe;
+            }
+        }
+        return firstAtColumn(series, horizontal, int(inside + 1), int(outside - 1), column + 1);
+    }
     // Gallop a few steps near `from`, where a sparse column ends; a dense one is bisected
     // through the stride index.
     int inside = from; // known to be in the column

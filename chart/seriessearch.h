@@ -54,8 +54,11 @@ PixelOrderedRun pixelOrderedRun(const Series& series, const VisibleRun& run, con
 int firstAtColumn(const Series& series, const AxisMapper& horizontal, int from, int to, int column);
 // Within [from, to] of a pixel-ordered run: the first index after `from` whose horizontal pixel is
 // greater than that of `from` (to + 1 when there is none): a few galloping steps from `from`,
-// where a column of few points ends, then bisection through the stride index.
-int columnEnd(const Series& series, const AxisMapper& horizontal, int from, int to);
+// where a column of few points ends, then bisection through the stride index. Given the number
+// of points the column is `expected` to hold (as many as the one before it, say), it looks there
+// first and gallops from there instead: two looks when the guess is right, the logarithm of its
+// error when it is not.
+int columnEnd(const Series& series, const AxisMapper& horizontal, int from, int to, int expected = 0);
 
 // The pixels a set of values maps to along an axis, as the smallest and largest of them: the
 // mapping is monotonic over finite values, and an infinity maps to the axis's first pixel; a NaN

@@ -7,7 +7,10 @@
 //   peer: a point changes in a QChart of three QLineSeries holding the same data, then the chart
 //         is rendered into a 544 x 356 image (up to 1,000,000 points);
 //   full_gaps, move_gaps: full and move on the largest curves with 1% of their values missing
-//         (NaN), scattered at random.
+//         (NaN), scattered at random;
+//   scrolled: the bottom range moves by one point, then a complete redraw: nothing drawn before
+//         can be kept, and each curve's pixel columns are searched and reduced again (width times
+//         log n); given for comparison, with no goal of its own.
 // After Google Benchmark's table it prints one ratio of medians a line, last (benchmarkmain.h).
 #include "chart/chart.h"
 #include "chart/lineseries.h"
@@ -169,6 +172,21 @@ void move(benchmark::State& state, bool gaps)
     state.counters["points"] = double(f.points);
 }
 
+void scrolled(benchmark::State& state)
+{
+    ChartFixture& f = chartFixture(state.range(0));
+    const double last = double(f.points - 1);
+    int k = 0;
+    for (auto _ : state) {
+        const double shift = double(++k % 2);
+        f.chart.bottomAxis().setMinMax(shift, last + shift);
+        f.chart.repaintNow();
+    }
+    f.chart.undoZoom();
+    f.chart.repaintNow();
+    state.counters["points"] = double(f.points);
+}
+
 struct PeerFixture
 {
     QGraphicsScene scene;
@@ -257,6 +275,8 @@ std::vector<kpperf::RatioLine> ratioLines()
                      name("full", smallest)});
     lines.push_back({label("move_gaps", largest, "move", smallest), name("move_gaps", largest),
                      name("move", smallest)});
+    lines.push_back({label("scrolled", largest, "scrolled", smallest), name("scrolled", largest),
+                     name("scrolled", smallest)});
     for (const std::int64_t n : kSizes) {
         if (n <= kPeerLargest)
             lines.push_back({label("peer", n, "full", n), name("peer", n), name("full", n)});
@@ -271,15 +291,17 @@ void registerBenchmarks()
     auto* fullGapsBench = benchmark::RegisterBenchmark("full_gaps", full, true);
     auto* moveGapsBench = benchmark::RegisterBenchmark("move_gaps", move, true);
     auto* peerBench = benchmark::RegisterBenchmark("peer", peer);
+    auto* scrolledBench = benchmark::RegisterBenchmark("scrolled", scrolled);
     for (const std::int64_t n : kSizes) {
         fullBench->Arg(n);
         moveBench->Arg(n);
         if (n <= kPeerLargest)
             peerBench->Arg(n);
     }
+    scrolledBench->Arg(kSizes[0])->Arg(kSizes[std::size(kSizes) - 1]);
     fullGapsBench->Arg(kSizes[std::size(kSizes) - 1]);
     moveGapsBench->Arg(kSizes[std::size(kSizes) - 1]);
-    for (auto* b : {fullBench, moveBench, fullGapsBench, moveGapsBench}) {
+    for (auto* b : {fullBench, moveBench, fullGapsBench, moveGapsBench, scrolledBench}) {
         b->Unit(benchmark::kMicrosecond)
             ->MinTime(kMinSeconds)
             ->Repetitions(kRepetitions)

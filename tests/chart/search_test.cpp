@@ -83,6 +83,52 @@ std::vector<double> queriesFor(const std::vector<double>& x)
     return queries;
 }
 
+// The end of a pixel column (the first point after `from` in a later column) against a walk, from
+// every column start of X layouts dense, uneven and sparse, with guesses of its size that are
+// right, near, far off or absent.
+TEST(SearchAgainstScan, ColumnEndsWithAndWithoutAGuess)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto layout = [&](int count, auto next) {
+        std::vector<double> x;
+        double v = 0;
+        for (int i = 0; i < count; ++i)
+            x.push_back(v = next(v));
+        return x;
+    };
+    struct Layout
+    {
+        const char* what;
+        std::vector<double> x;
+    };
+    const std::vector<Layout> layouts = {
+        {"evenly spaced, 500 a column", layout(100000, [](double v) { return v + 1; })},
+        {"density changing along the run",
+         layout(100000, [&](double v) { return v + (v < 30000 ? 0.2 : (v < 60000 ? 3 : 0.7)) * unit(random); })},
+        {"clusters of equal X", layout(50000, [&](double v) { return unit(random) < 0.9 ? v : v + 40 * unit(random); })},
+        {"sparse, a few a column", layout(600, [&](double v) { return v + unit(random); })},
+    };
+    for (const Layout& l : layouts) {
+        const auto series = kptest::makeSeries<kp::LineSeries>(l.x, std::vector<double>(l.x.size(), 0.0));
+        const kp::AxisMapper h{l.x.front(), l.x.back(), 0, 199, false};
+        const int last = int(l.x.size()) - 1;
+        int previous = 0;
+        for (int from = 0; from <= last;) {
+            int end = from + 1; // the walk
+            while (end <= last && h.toPixel(l.x[std::size_t(end)]) == h.toPixel(l.x[std::size_t(from)]))
+                ++end;
+            for (const int expected : {0, 1, 2, previous, previous - 1, previous + 1, 2 * previous, previous / 3,
+                                       end - from, end - from + 1, 1000000}) {
+                ASSERT_EQ(kp::columnEnd(*series, h, from, last, expected), end)
+                    << l.what << ", from " << from << ", guessed " << expected;
+            }
+            previous = end - from;
+            from = end;
+        }
+    }
+}
+
 class SearchAgainstScan : public ::testing::TestWithParam<SeriesCase>
 {
 };
