@@ -20,9 +20,17 @@ using Vertex = ReducedColumns::Vertex;
 void appendColumn(const Series& series, int first, int end, std::vector<Vertex>& out)
 {
     const std::vector<double>& y = series.yValues();
-    const auto point = [&](int i) { out.push_back({Vertex::Kind::Point, i, y[std::size_t(i)], {}}); };
-    const auto cut = [&] { out.push_back({}); };
-    const auto span = [&](const ValueExtent& extent) { out.push_back({Vertex::Kind::Span, -1, 0.0, extent}); };
+    const auto add = [&](Vertex::Kind kind) -> Vertex& {
+        out.emplace_back().kind = kind;
+        return out.back();
+    };
+    const auto point = [&](int i) {
+        Vertex& v = add(Vertex::Kind::Point);
+        v.index = i;
+        v.y = y[std::size_t(i)];
+    };
+    const auto cut = [&] { add(Vertex::Kind::Cut); };
+    const auto span = [&](const ValueExtent& extent) { add(Vertex::Kind::Span).extent = extent; };
     if (end - first <= kDirectPointsPerColumn) {
         for (int i = first; i < end; ++i) {
             if (std::isnan(y[std::size_t(i)]))
@@ -72,19 +80,20 @@ void ReducedColumns::update(const Series& series, int first, int last, const Axi
                             const AxisMapper& vertical)
 {
     if (valid_ && series_ == &series && first_ == first && last_ == last && horizontal_ == horizontal) {
-        if (vertical != vertical_) {
-            vertical_ = vertical;
-            mapRows(vertices_.begin(), vertices_.end());
-        }
         written_.clear();
         if (series.forEachYWriteSince(pointsVersion_, [this](int i) { written_.push_back(i); })) {
+            if (vertical != vertical_) {
+                vertical_ = vertical;
+                mapRows(vertices_.begin(), vertices_.end());
+            }
             std::sort(written_.begin(), written_.end());
             std::size_t rebuilt = columns_.size(); // none yet
             for (const int i : written_) {
                 if (i < first_ || i > last_)
                     continue;
-                const auto after = std::upper_bound(columns_.begin(), columns_.end(), i,
-                                                    [](int index, const Column& c) { return index < c.first; });
+                const auto after =
+                    std::upper_bound(columns_.begin(), columns_.end(), i,
+                                     [](int index, const Column& c) { return index < c.first; });
                 const std::size_t c = std::size_t(after - columns_.begin()) - 1;
                 if (c != rebuilt) // points of one column come one after the other
                     rebuildColumn(series, c);

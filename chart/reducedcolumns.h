@@ -44,23 +44,23 @@ public:
 
     struct Column
     {
-        int pixel = 0;       // the column; every point of it maps there
-        int first = 0;       // its points, [first, end)
+        int pixel = 0; // the column; every point of it maps there
+        int first = 0; // its points, [first, end)
         int end = 0;
         int vertexBegin = 0; // its vertices in vertices(), [vertexBegin, vertexEnd)
         int vertexEnd = 0;
     };
 
     // Makes the columns those of the points [first, last] of `series`, which `horizontal` maps to
-    // pixels that never decrease along the index (a pixel-ordered run), with rows through
-    // `vertical`.
+    // pixels that never decrease along the index (a pixel-ordered run, which the caller makes
+    // sure of), with rows through `vertical`.
     void update(const Series& series, int first, int last, const AxisMapper& horizontal,
                 const AxisMapper& vertical);
 
     const std::vector<Column>& columns() const { return columns_; }
     const std::vector<Vertex>& vertices() const { return vertices_; }
-    // How many times the columns were built from nothing, and how many columns were built again
-    // on their own since (for tests).
+    // How many times the columns were built from nothing, and how many times a column was built
+    // again on its own, both counted from the start (for tests).
     int builds() const { return builds_; }
     int columnsRebuilt() const { return columnsRebuilt_; }
 

@@ -166,7 +166,7 @@ SeriesPolyline lineSeriesPolyline(const Series& series, const AxisMapper& horizo
                 break;
             }
         }
-    writer.rows(column.pixel, rows);
+        writer.rows(column.pixel, rows);
     }
     if (ordered.tail >= 0)
         addPoint(builder, ordered.tail);
@@ -202,7 +202,7 @@ void paintLineSeries(QPainter& painter, const LineSeries& series, const AxisMapp
     painter.setBrush(color);
     painter.drawRects(rects.data(), int(rects.size()));
     if (!lines.empty()) {
-        painter.setPen(QPen(color, 1, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+        painter.setPen(QPen(color, 1, Qt::SolidLine, Qt::FlatCap));
         painter.drawLines(lines.data(), int(lines.size()));
     }
     painter.restore();

@@ -55,9 +55,9 @@ int firstAtColumn(const Series& series, const AxisMapper& horizontal, int from, 
 // Within [from, to] of a pixel-ordered run: the first index after `from` whose horizontal pixel is
 // greater than that of `from` (to + 1 when there is none): a few galloping steps from `from`,
 // where a column of few points ends, then bisection through the stride index. Given the number
-// of points the column is `expected` to hold (as many as the one before it, say), it looks there
-// first and gallops from there instead: two looks when the guess is right, the logarithm of its
-// error when it is not.
+// of points the column is `expected` to hold (as many as the one before it, say; below 2 is no
+// guess), it looks there first and gallops from there instead: two looks when the guess is right,
+// the logarithm of its error when it is not.
 int columnEnd(const Series& series, const AxisMapper& horizontal, int from, int to, int expected = 0);
 
 // The pixels a set of values maps to along an axis, as the smallest and largest of them: the

@@ -21,7 +21,9 @@ void appendWideStroke(const QPoint* points, int count, int width, std::vector<QR
 // The same segments with a one-pixel pen: a vertical one is appended to `rects` (each of its
 // rows, joined to the last rectangle when that is the same column and the rows touch), any other
 // to `lines`. Filling the rectangles and stroking the lines covers what stroking the polyline
-// would, with a rectangle where a column of the line runs straight down.
+// would, give or take one pixel: a rectangle has both its end rows where a stroke may leave out
+// the last pixel of a piece, and a vertical segment of no length is a dot. (At a device pixel
+// ratio of 2 or more a rectangle may sit one device pixel beside the stroke, as wide lines do.)
 void appendOnePixelStroke(const QPoint* points, int count, std::vector<QRect>& rects, std::vector<QLine>& lines);
 
 } // namespace kp

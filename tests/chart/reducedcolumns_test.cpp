@@ -146,7 +146,7 @@ enum class Expect {
 struct KeptCase
 {
     const char* what;
-    std::function<void(Walk&, const kp::ReducedColumns&)> change;
+    std::function<void(Walk&, kp::ReducedColumns&)> change;
     Expect expect;
     int columns = 0; // for ColumnsBuiltAgain: how many
     friend void PrintTo(const KeptCase& c, std::ostream* os) { *os << c.what; }
@@ -156,54 +156,83 @@ std::vector<KeptCase> keptCases()
 {
     return {
         {"a new highest value inside a column",
-         [](Walk& w, const kp::ReducedColumns&) { w.series.setY(12345, 140); }, Expect::ColumnsBuiltAgain, 1},
-        {"a value goes missing", [](Walk& w, const kp::ReducedColumns&) { w.series.setY(5000, kNaN); },
+         [](Walk& w, kp::ReducedColumns&) { w.series.setY(12345, 140); }, Expect::ColumnsBuiltAgain, 1},
+        {"a value goes missing", [](Walk& w, kp::ReducedColumns&) { w.series.setY(5000, kNaN); },
          Expect::ColumnsBuiltAgain, 1},
-        {"a missing value comes back", [](Walk& w, const kp::ReducedColumns&) { w.series.setY(997 * 3, 0.5); },
+        {"a missing value comes back", [](Walk& w, kp::ReducedColumns&) { w.series.setY(997 * 3, 0.5); },
          Expect::ColumnsBuiltAgain, 1},
         {"the first and the last point of one column",
-         [](Walk& w, const kp::ReducedColumns& kept) {
+         [](Walk& w, kp::ReducedColumns& kept) {
              const kp::ReducedColumns::Column& c = columnOf(kept, 30000);
              w.series.setY(c.first, -120);
              w.series.setY(c.end - 1, 120);
          },
          Expect::ColumnsBuiltAgain, 1},
         {"points on both sides of a column boundary",
-         [](Walk& w, const kp::ReducedColumns& kept) {
+         [](Walk& w, kp::ReducedColumns& kept) {
              const kp::ReducedColumns::Column& c = columnOf(kept, 8000);
              w.series.setY(c.end - 1, 100);
              w.series.setY(c.end, -100);
          },
          Expect::ColumnsBuiltAgain, 2},
         {"a run of missing values inside one column",
-         [](Walk& w, const kp::ReducedColumns& kept) {
+         [](Walk& w, kp::ReducedColumns& kept) {
              const kp::ReducedColumns::Column c = columnOf(kept, 15000);
              for (int i = c.first; i < c.end && i < c.first + int(kp::kRememberedYWrites); ++i)
                  w.series.setY(i, kNaN);
          },
          Expect::ColumnsBuiltAgain, 1},
         {"an infinite value and a negative infinite one",
-         [](Walk& w, const kp::ReducedColumns&) {
+         [](Walk& w, kp::ReducedColumns&) {
              w.series.setY(25000, kInf);
              w.series.setY(33333, -kInf);
          },
          Expect::ColumnsBuiltAgain, 2},
-        {"the same point written twice", [](Walk& w, const kp::ReducedColumns&) {
+        {"the same point written twice",
+         [](Walk& w, kp::ReducedColumns&) {
              w.series.setY(100, 50);
              w.series.setY(100, -50);
          },
          Expect::ColumnsBuiltAgain, 1},
+        {"set-Y while the vertical range is not finite (nothing is reduced then), then back",
+         [](Walk& w, kp::ReducedColumns& kept) {
+             kp::AxisMapper unbounded = w.vertical;
+             unbounded.maximum = kInf;
+             w.series.setY(9000, 130);
+             kp::lineSeriesPolyline(w.series, w.horizontal, unbounded, nullptr, &kept);
+             w.series.setY(9001, -130);
+         },
+         Expect::ColumnsBuiltAgain, 1},
+        {"set-Y on the last point and the one before, when the last X is infinite",
+         [](Walk& w, kp::ReducedColumns& kept) {
+             w.series.setX(Walk::kCount - 1, kInf);
+             w.horizontal.maximum = Walk::kCount - 2;
+             kp::lineSeriesPolyline(w.series, w.horizontal, w.vertical, nullptr, &kept);
+             w.series.setY(Walk::kCount - 1, 140);
+             w.series.setY(Walk::kCount - 2, -140);
+         },
+         Expect::ColumnsBuiltAgain, 1},
+        {"a column's vertices change in number twice, then another column's",
+         [](Walk& w, kp::ReducedColumns& kept) {
+             const kp::ReducedColumns::Column c = columnOf(kept, 6000);
+             w.series.setY(c.first + 3, kNaN); // a gap: more vertices
+             kp::lineSeriesPolyline(w.series, w.horizontal, w.vertical, nullptr, &kept);
+             w.series.setY(c.first + 3, 1.0); // none again: fewer
+             kp::lineSeriesPolyline(w.series, w.horizontal, w.vertical, nullptr, &kept);
+             w.series.setY(36000, kNaN);
+         },
+         Expect::ColumnsBuiltAgain, 1},
         {"more set-Y than the series remembers",
-         [](Walk& w, const kp::ReducedColumns&) {
+         [](Walk& w, kp::ReducedColumns&) {
              for (int k = 0; k <= int(kp::kRememberedYWrites); ++k)
                  w.series.setY(1000 + 300 * k, 10);
          },
          Expect::AllBuiltAgain},
-        {"a point added", [](Walk& w, const kp::ReducedColumns&) { w.series.addValue(3); }, Expect::AllBuiltAgain},
-        {"an X set", [](Walk& w, const kp::ReducedColumns&) { w.series.setX(20, 20.5); }, Expect::AllBuiltAgain},
-        {"another vertical range", [](Walk& w, const kp::ReducedColumns&) { w.vertical.maximum = 90; },
+        {"a point added", [](Walk& w, kp::ReducedColumns&) { w.series.addValue(3); }, Expect::AllBuiltAgain},
+        {"an X set", [](Walk& w, kp::ReducedColumns&) { w.series.setX(20, 20.5); }, Expect::AllBuiltAgain},
+        {"another vertical range", [](Walk& w, kp::ReducedColumns&) { w.vertical.maximum = 90; },
          Expect::NothingBuilt},
-        {"another horizontal range", [](Walk& w, const kp::ReducedColumns&) { w.horizontal.minimum = 500; },
+        {"another horizontal range", [](Walk& w, kp::ReducedColumns&) { w.horizontal.minimum = 500; },
          Expect::AllBuiltAgain},
     };
 }
@@ -225,7 +254,8 @@ TEST_P(KeptColumns, DrawTheSameAsColumnsReducedAnew)
     c.change(w, kept);
     const int builds = kept.builds();
     const int rebuilt = kept.columnsRebuilt();
-    const kp::SeriesPolyline got = kp::lineSeriesPolyline(w.series, w.horizontal, w.vertical, &keptMemo, &kept);
+    const kp::SeriesPolyline got =
+        kp::lineSeriesPolyline(w.series, w.horizontal, w.vertical, &keptMemo, &kept);
     kp::ColumnMemo memo;
     const kp::SeriesPolyline want = kp::lineSeriesPolyline(w.series, w.horizontal, w.vertical, &memo);
 

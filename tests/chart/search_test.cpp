@@ -84,8 +84,8 @@ std::vector<double> queriesFor(const std::vector<double>& x)
 }
 
 // The end of a pixel column (the first point after `from` in a later column) against a walk, from
-// every column start of X layouts dense, uneven and sparse, with guesses of its size that are
-// right, near, far off or absent.
+// every column start of X layouts dense, uneven and sparse, and of a run that stops short of the
+// last point, with guesses of its size that are right, near, far off or absent.
 TEST(SearchAgainstScan, ColumnEndsWithAndWithoutAGuess)
 {
     std::mt19937 random(5);
@@ -108,11 +108,13 @@ TEST(SearchAgainstScan, ColumnEndsWithAndWithoutAGuess)
          layout(100000, [&](double v) { return v + (v < 30000 ? 0.2 : (v < 60000 ? 3 : 0.7)) * unit(random); })},
         {"clusters of equal X", layout(50000, [&](double v) { return unit(random) < 0.9 ? v : v + 40 * unit(random); })},
         {"sparse, a few a column", layout(600, [&](double v) { return v + unit(random); })},
+        // The run ends before the last point, whose X maps to the first pixel: never looked at.
+        {"before an infinite last X", layout(20001, [](double v) { return v < 20000 ? v + 1 : kInf; })},
     };
     for (const Layout& l : layouts) {
         const auto series = kptest::makeSeries<kp::LineSeries>(l.x, std::vector<double>(l.x.size(), 0.0));
-        const kp::AxisMapper h{l.x.front(), l.x.back(), 0, 199, false};
-        const int last = int(l.x.size()) - 1;
+        const int last = int(l.x.size()) - (std::isinf(l.x.back()) ? 2 : 1);
+        const kp::AxisMapper h{l.x.front(), l.x[std::size_t(last)], 0, 199, false};
         int previous = 0;
         for (int from = 0; from <= last;) {
             int end = from + 1; // the walk
