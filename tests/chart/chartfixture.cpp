@@ -5,6 +5,19 @@
 
 namespace kptest {
 
+OneLineChart::OneLineChart(const std::vector<double>& y, int penWidth)
+{
+    chart.resize(kChartWidth, kChartHeight);
+    kp::applyReadoutChartLook(chart);
+    chart.bottomAxis().setGridVisible(false);
+    chart.leftAxis().setGridVisible(false);
+    line = chart.addSeries(std::make_unique<kp::LineSeries>());
+    line->setSeriesColor(clLime);
+    line->setPenWidth(penWidth);
+    for (const double v : y)
+        line->addValue(v);
+}
+
 SampleChart::SampleChart()
 {
     chart.resize(kChartWidth, kChartHeight);

@@ -8,6 +8,7 @@
 #include "readout/readoutchart.h"
 
 #include <QImage>
+#include <vector>
 
 namespace kptest {
 
@@ -23,6 +24,16 @@ struct SampleChart
     kp::PointSeries* markers = nullptr; // Series4: three markers at (0, 0)
 
     SampleChart();
+};
+
+// A chart of one lime line (pen `penWidth`) over the values, X = 0, 1, 2, ..., with the programs'
+// look but no grid lines, so that the line's pixels are the only lime ones.
+struct OneLineChart
+{
+    kp::Chart chart;
+    kp::LineSeries* line = nullptr;
+
+    explicit OneLineChart(const std::vector<double>& y, int penWidth = 1);
 };
 
 // The colour of a pixel as a TColor-free RGB triple, for comparisons.

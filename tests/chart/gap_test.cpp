@@ -16,27 +16,6 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr QRgb kLime = 0x00FF00;
 constexpr QRgb kAqua = 0x00FFFF;
 
-// A chart of one lime line on black without grid lines, X = 0, 1, 2, ... so that neighbouring
-// points stand some 50 pixels apart.
-struct LineChart
-{
-    kp::Chart chart;
-    kp::LineSeries* line;
-
-    LineChart(const std::vector<double>& y, int penWidth)
-    {
-        chart.resize(kptest::kChartWidth, kptest::kChartHeight);
-        kp::applyReadoutChartLook(chart);
-        chart.bottomAxis().setGridVisible(false);
-        chart.leftAxis().setGridVisible(false);
-        line = chart.addSeries(std::make_unique<kp::LineSeries>());
-        line->setSeriesColor(clLime);
-        line->setPenWidth(penWidth);
-        for (const double v : y)
-            line->addValue(v);
-    }
-};
-
 // Pixels of the colour in columns [left, right] of the plot's rows.
 int countIn(const QImage& image, const QRect& plot, int left, int right, QRgb colour)
 {
@@ -69,7 +48,7 @@ TEST_P(CurveAtAGap, BreaksBetweenTheNeighboursOfTheMissingPoints)
         {"a gap between equal values", {2, 2, 2, kNaN, 2, 2, 1}, 2, 4},
     };
     for (const GapPicture& p : pictures) {
-        LineChart c(p.y, pen);
+        kptest::OneLineChart c(p.y, pen);
         const QImage image = c.chart.renderImage(96);
         const QRect plot = c.chart.plotRect();
         const kp::Axis& bottom = c.chart.bottomAxis();
@@ -99,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Pens, CurveAtAGap, ::testing::Values(1, 3));
 
 TEST(MissingValues, ASeriesOfNaNOnlyDrawsNothing)
 {
-    LineChart c({kNaN, kNaN, kNaN, kNaN}, 2);
+    kptest::OneLineChart c({kNaN, kNaN, kNaN, kNaN}, 2);
     const QImage image = c.chart.renderImage(96);
     const QRect plot = c.chart.plotRect();
     EXPECT_EQ(countIn(image, plot, plot.left(), plot.right(), kLime), 0);

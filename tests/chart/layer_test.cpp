@@ -98,23 +98,7 @@ TEST(ChartLayer, AResizeOrAnotherResolutionDrawsItAgain)
     EXPECT_EQ(s.chart.layerBuildCount(), before + 1) << "the same resolution again: kept";
 }
 
-// A chart of one dense curve, 200,000 points of a noisy walk with a few missing values.
-struct DenseChart
-{
-    kp::Chart chart;
-    kp::LineSeries* curve = nullptr;
-
-    explicit DenseChart(const std::vector<double>& values)
-    {
-        chart.resize(kptest::kChartWidth, kptest::kChartHeight);
-        kp::applyReadoutChartLook(chart);
-        curve = chart.addSeries(std::make_unique<kp::LineSeries>());
-        curve->setSeriesColor(clLime);
-        for (const double v : values)
-            curve->addValue(v);
-    }
-};
-
+// One dense curve: 200,000 points of a noisy walk with a few missing values.
 std::vector<double> denseValues()
 {
     std::mt19937 random(11);
@@ -156,15 +140,15 @@ std::vector<WriteStep> writeSteps()
 TEST(ChartLayer, ADenseCurveAfterSetYDrawsAsAFreshChart)
 {
     std::vector<double> values = denseValues();
-    DenseChart kept(values);
+    kptest::OneLineChart kept(values);
     kept.chart.repaintNow();
     for (const WriteStep& step : writeSteps()) {
         for (const auto& [i, y] : step.writes) {
-            kept.curve->setY(i, y);
+            kept.line->setY(i, y);
             values[std::size_t(i)] = y;
         }
         kept.chart.repaintNow();
-        DenseChart fresh(values);
+        kptest::OneLineChart fresh(values);
         fresh.chart.repaintNow();
         ASSERT_EQ(kept.chart.keptImage(), fresh.chart.keptImage()) << step.what;
     }

@@ -81,25 +81,6 @@ std::vector<CurveCase> curveCases()
     };
 }
 
-// A chart of one lime line, one pixel wide, on black, without grid lines.
-struct OneCurve
-{
-    kp::Chart chart;
-    kp::LineSeries* line;
-
-    explicit OneCurve(const std::vector<double>& y)
-    {
-        chart.resize(kptest::kChartWidth, kptest::kChartHeight);
-        kp::applyReadoutChartLook(chart);
-        chart.bottomAxis().setGridVisible(false);
-        chart.leftAxis().setGridVisible(false);
-        line = chart.addSeries(std::make_unique<kp::LineSeries>());
-        line->setSeriesColor(clLime);
-        for (const double v : y)
-            line->addValue(v);
-    }
-};
-
 // Every visible point drawn, as the drawing was before any reduction, broken at NaN points.
 QImage fullDrawing(const kp::Series& s, const kp::AxisMapper& h, const kp::AxisMapper& v, const QRect& plot,
                    QSize size)
@@ -149,7 +130,7 @@ class ReducedDrawing : public ::testing::TestWithParam<CurveCase>
 TEST_P(ReducedDrawing, EachColumnSpansTheRowsOfTheFullDrawingWithinOnePixel)
 {
     const CurveCase& c = GetParam();
-    OneCurve chart(c.values(c.count));
+    kptest::OneLineChart chart(c.values(c.count));
     if (c.zoom)
         chart.chart.bottomAxis().setMinMax(c.zoom->first, c.zoom->second);
     const QImage drawn = chart.chart.renderImage(96);
@@ -184,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Curves, ReducedDrawing, ::testing::ValuesIn(curveCases(
 TEST(ReducedDrawing, ColumnsWithFewPointsDrawEveryPoint)
 {
     // 900 points over about 440 columns: two or three per column.
-    OneCurve chart(randomWalk(900));
+    kptest::OneLineChart chart(randomWalk(900));
     chart.chart.renderImage(96);
     const kp::AxisMapper& h = chart.chart.bottomAxis().mapper();
     const kp::AxisMapper& v = chart.chart.leftAxis().mapper();
