@@ -8,7 +8,7 @@
 #include "perf/benchmarkmain.h"
 #include "platform/application.h"
 #include "viewer/form1.h"
-#include "viewer/report.h"
+#include "report/report.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -6,12 +6,13 @@
 #include "readout/overlay.h"
 #include "readout/readoutstep.h"
 #include "readout/readouttext.h"
+#include "app/reportdownload.h"
+#include "app/summary.h"
+#include "platform/failure.h"
 #include "ui_form1.h"
-#include "viewer/summary.h"
+#include "viewer/summaryview.h"
 
 #include <QCloseEvent>
-#include <QDateTime>
-#include <QFileInfo>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QTextDocumentFragment>
@@ -24,10 +25,6 @@ constexpr int kPanelY = 1;
 constexpr int kPanelTitle = 2;
 constexpr int kPanelColor = 3;
 const QList<int> kPanelWidths = {70, 70, 150, 100};
-
-// Where the report lies on the server.
-const QString kRemoteDir = QStringLiteral("pub/latest/");
-const QString kRemoteName = QStringLiteral("DGD.txt");
 
 // The curves the markers follow: series 0, 1 and 2 of the chart.
 constexpr int kFollowedSeries = 3;
@@ -164,16 +161,13 @@ void TForm1::Button1Click()
     kp::guarded([&] {
         if (downloading_)
             return;
-        kp::ReportSource source;
-        source.host = settings_.host;
-        source.remoteDir = kRemoteDir;
-        source.remoteName = kRemoteName;
-        source.localFile = settings_.localFile;
-        source.fetch = settings_.fetch;
-        source.https = settings_.https;
         // The download blocks for up to minutes: it runs on the download's worker thread, and
         // the press goes on here, on the window thread, once it has ended.
-        if (!download_.start(source))
+        const auto job = [source = settings_.source, localFile = settings_.localFile,
+                          clock = settings_.clock](const kp::CancelToken* cancel) {
+            return kp::downloadReport(source, localFile, clock, cancel);
+        };
+        if (!download_.start(job))
             return;
         downloading_ = true;
         setNotice(QString());
@@ -193,14 +187,12 @@ void TForm1::endBusy()
     Memo1->viewport()->setCursor(memoCursor_);
 }
 
-void TForm1::downloadFinished(const kp::DownloadOutcome& outcome)
+void TForm1::downloadFinished(const kp::FetchOutcome& outcome)
 {
     endBusy();
     kp::guarded([&] {
-        const QFileInfo copy(settings_.localFile);
-        const kp::Notice notice = kp::downloadNotice(
-            outcome, {copy.fileName(), copy.exists(), copy.exists() ? copy.lastModified() : QDateTime()},
-            settings_.formatSettings);
+        const kp::Notice notice =
+            kp::downloadNotice(outcome, kp::copyState(settings_.localFile), settings_.formatSettings);
         setNotice(notice.text, notice.style);
         loadLocalReport(notice.style == kp::NoticeStyle::Failure);
     });
@@ -210,19 +202,16 @@ void TForm1::downloadFinished(const kp::DownloadOutcome& outcome)
 void TForm1::loadLocalReport(bool noticeIssueTime)
 {
     // A file that cannot be read changes nothing shown; a refused date shows the days before it.
-    const QByteArray bytes = kp::readReportFile(settings_.localFile);
+    const kp::LoadedReport loaded =
+        kp::readReportCopy(settings_.localFile, settings_.formatSettings, kp::currentYear(settings_.clock));
+    if (!loaded.read)
+        throw kp::Failure(loaded.failure);
     if (noticeIssueTime)
-        setNotice(ui_->notice->text() + kp::copyIssueLine(bytes, settings_.formatSettings));
-    kp::ReportContent content;
-    try {
-        kp::scanReport(bytes, settings_.formatSettings, content);
-    } catch (...) {
-        showReport(content);
-        showSummary(bytes, content);
-        throw;
-    }
-    showReport(content);
-    showSummary(bytes, content);
+        setNotice(ui_->notice->text() + kp::copyIssueLine(loaded.bytes, settings_.formatSettings));
+    showReport(loaded.content);
+    showSummary(loaded.bytes, loaded.content);
+    if (!loaded.whole())
+        throw kp::Failure(loaded.failure);
 }
 
 void TForm1::showReport(const kp::ReportContent& content)
@@ -237,7 +226,7 @@ void TForm1::showSummary(QByteArrayView bytes, const kp::ReportContent& content)
 {
     const kp::Summary summary =
         kp::buildSummary(bytes, content.points, settings_.clock(), settings_.formatSettings);
-    ui_->summary->setText(summary.richText());
+    ui_->summary->setText(kp::summaryRichText(summary));
 }
 
 void TForm1::setNotice(const QString& text, kp::NoticeStyle style)

@@ -9,36 +9,33 @@
 #include "platform/panel.h"
 #include "platform/statusbar.h"
 #include "readout/readoutstate.h"
-#include "viewer/download.h"
-#include "viewer/downloadnotice.h"
-#include "viewer/fetchfile.h"
-#include "viewer/httpsfetch.h"
-#include "viewer/report.h"
+#include "app/downloadnotice.h"
+#include "app/reportload.h"
+#include "fetch/download.h"
+#include "fetch/downloadsource.h"
+#include "platform/clock.h"
 
 #include <QByteArrayView>
 #include <QCursor>
-#include <QDateTime>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 namespace Ui {
 class TForm1;
 }
 
-// Where a press fetches the report from and what it reads. The defaults are the build settings
-// and the user's locale; tests point the window at a local server and choose the locale.
+// Where a press fetches the report from and what it reads. The defaults are the build settings,
+// the user's locale and the system's clock; tests point the window at a local server, choose the
+// locale and set the time.
 struct ViewerSettings
 {
-    QString host = QString::fromUtf8(kp::kFtpHost);
-    kp::FetchSettings fetch; // port, password and time limits
-    kp::HttpsSettings https; // the address tried when FTP fails, extra CAs, time limits
+    kp::DownloadSource source = kp::builtInReportSource(); // FTP, then HTTPS
     QString localFile = QStringLiteral("DGD.txt");
     kp::FormatSettings formatSettings = kp::FormatSettings::system();
-    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); }; // for staleness
+    kp::Clock clock = kp::systemClock();
 };
 
 class TForm1 : public QWidget
@@ -60,7 +57,7 @@ public:
     kp::LineSeries* Series2;
     kp::LineSeries* Series3;
 
-    // Handlers, bound to their components' events by the form description.
+    // Handlers, bound to their components' events when the window is made.
     void chMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
     void chAfterDraw(kp::Canvas& canvas);
     void FormCreate();
@@ -88,10 +85,10 @@ protected:
 private:
     // The chart's static settings and series, as the form description holds them.
     void loadChartDescription();
-    void downloadFinished(const kp::DownloadOutcome& outcome);
+    void downloadFinished(const kp::FetchOutcome& outcome);
     void endBusy();
     // Reads the copy and shows it; `noticeIssueTime` adds the copy's issue time to the notice.
-    void loadLocalReport(bool noticeIssueTime = false);
+    void loadLocalReport(bool noticeIssueTime);
     void showReport(const kp::ReportContent& content);
     void showSummary(QByteArrayView bytes, const kp::ReportContent& content);
     void setNotice(const QString& text, kp::NoticeStyle style = kp::NoticeStyle::Failure);

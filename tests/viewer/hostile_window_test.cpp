@@ -5,9 +5,9 @@
 #include "platform/application.h"
 #include "tests/common/failurerecorder.h"
 #include "tests/common/testsupport.h"
-#include "tests/ftp/hostileftpserver.h"
+#include "testing/hostileftpserver.h"
 #include "tests/ftp/qtprinters.h"
-#include "tests/ftp/scriptedftpserver.h"
+#include "testing/scriptedftpserver.h"
 #include "tests/viewer/viewertestsupport.h"
 #include "viewer/form1.h"
 
@@ -85,7 +85,7 @@ TEST_P(HostileServerWindow, StaysResponsiveAndKeepsTheLastGoodCopy)
     ASSERT_NE(server.port(), 0);
 
     ViewerSettings settings = kptest::viewerSettings(localCopy(), server.port());
-    settings.fetch.limits = c.limits;
+    settings.source.ftp.limits = c.limits;
     TForm1 form(settings);
     form.show();
 

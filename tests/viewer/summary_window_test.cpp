@@ -2,7 +2,8 @@
 #include "tests/common/testsupport.h"
 #include "tests/viewer/viewertestsupport.h"
 #include "viewer/form1.h"
-#include "viewer/summary.h"
+#include "app/summary.h"
+#include "report/stormscale.h"
 
 #include <QApplication>
 #include <QImage>

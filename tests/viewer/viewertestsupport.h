@@ -20,9 +20,9 @@ inline ViewerSettings viewerSettings(const QString& localFile, quint16 port = 0,
                                      const kp::FormatSettings& fs = englishFormat())
 {
     ViewerSettings settings;
-    settings.host = QStringLiteral("127.0.0.1");
-    settings.fetch.port = port == 0 ? closedLoopbackPort() : port;
-    settings.https.url.clear();
+    settings.source.ftp.host = QStringLiteral("127.0.0.1");
+    settings.source.ftp.port = port == 0 ? closedLoopbackPort() : port;
+    settings.source.https.url.clear();
     settings.localFile = localFile;
     settings.formatSettings = fs;
     return settings;

@@ -1,7 +1,7 @@
 #include "platform/application.h"
 #include "readout/readouttext.h"
 #include "tests/common/failurerecorder.h"
-#include "tests/common/pyftpserver.h"
+#include "testing/pyftpserver.h"
 #include "tests/common/testsupport.h"
 #include "tests/viewer/viewertestsupport.h"
 #include "viewer/form1.h"

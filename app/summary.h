@@ -1,0 +1,53 @@
+// The state at a glance: when the report was issued, the latest known planetary K value in the
+// thirds notation of space-weather people ("5-", "5o", "5+") with its moment and its level on
+// NOAA's geomagnetic storm scale, and whether that value is stale. Pure functions: the report
+// bytes, the points, the clock and the format settings are inputs; the window only shows the result.
+#pragma once
+
+#include "platform/formatsettings.h"
+#include "report/report.h"
+
+#include <QByteArrayView>
+#include <QColor>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace kp {
+
+// The newest value is stale when it is more than this much older than now.
+constexpr qint64 kStaleAfterSeconds = 6 * 3600;
+
+// Index of the last point whose value is known (not NaN); nullopt when there is none.
+std::optional<std::size_t> latestKnownIndex(const std::vector<KIndexPoint>& points);
+
+// "The newest value is 2 days old." when `newest` lies more than kStaleAfterSeconds before `now`
+// (whole hours below one day, whole days from one day on); empty otherwise.
+QString staleText(const QDateTime& newest, const QDateTime& now);
+
+// What the summary line says, in parts, so the window can style each one.
+struct Summary
+{
+    QString issued;    // "Issued 01.11.23 15:30 UTC"; empty when the report gives no time
+    QString latest;    // "Latest Kp 5- at 01.11.23 12:00 UTC", or that the report holds none
+    QString level;     // "G1 minor storm"; empty when there is no known value
+    QColor levelColor; // the level's colour (invalid when there is no level)
+    QString stale;     // the staleness warning; empty when the newest value is fresh
+
+    // One line per part, the empty ones left out.
+    QString plainText() const;
+};
+
+Summary buildSummary(QByteArrayView reportBytes, const std::vector<KIndexPoint>& points, const QDateTime& now,
+                     const FormatSettings& fs);
+
+// What the summary line says before any report is loaded.
+QString idleSummaryText();
+
+// The notice's line about the issue time of the copy shown, from its bytes, to append to it: a
+// line feed, then "The copy's report was issued 01.11.23 15:30 UTC."; empty when the copy gives
+// no issue time.
+QString copyIssueLine(QByteArrayView bytes, const FormatSettings& fs);
+
+} // namespace kp

@@ -1,0 +1,63 @@
+#include "report/reportcheck.h"
+
+#include "report/report.h"
+
+#include <QByteArrayView>
+
+namespace kp {
+
+namespace {
+
+// How much of the refused content a reason shows.
+constexpr qsizetype kShownLength = 60;
+// How much of the content is looked at for the words shown.
+constexpr qsizetype kShownScan = 4096;
+
+// The first words of `bytes`, blanks and line ends collapsed, control characters shown as '?',
+// cut to kShownLength characters with "..." after.
+QString firstWords(const QByteArray& bytes)
+{
+    QString text = QString::fromUtf8(bytes.left(kShownScan)).simplified();
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter)
+            c = QLatin1Char('?');
+    }
+    if (text.size() > kShownLength)
+        return text.left(kShownLength).trimmed() + QStringLiteral("...");
+    return text;
+}
+
+QString notAReport(const QString& what)
+{
+    return QStringLiteral("the server sent something that is not a report: %1").arg(what);
+}
+
+} // namespace
+
+QString checkReport(const QByteArray& bytes, int currentYear)
+{
+    if (bytes.size() > kMaxReportSize)
+        return QStringLiteral("the server sent more than %1 MiB").arg(kMaxReportSize / (1024 * 1024));
+    if (bytes.isEmpty())
+        return notAReport(QStringLiteral("it is empty"));
+    bool marked = false;
+    for (QByteArrayView rest(bytes); !rest.isEmpty();) {
+        const qsizetype end = rest.indexOf('\n');
+        QByteArrayView line = end < 0 ? rest : rest.first(end);
+        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!marked) {
+            marked = isMarkerLine(line);
+        } else if (isDataLine(line)) {
+            // The reader stops at the first date it refuses, so the first day must be dated.
+            if (dataLineDate(line, currentYear))
+                return {};
+            break;
+        }
+    }
+    const QString shown = firstWords(bytes);
+    return notAReport(shown.isEmpty() ? QStringLiteral("only blanks") : shown);
+}
+
+} // namespace kp

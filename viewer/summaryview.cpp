@@ -1,0 +1,35 @@
+#include "viewer/summaryview.h"
+
+namespace kp {
+namespace {
+
+// Warning style of the staleness line: the notice's colours, bold.
+constexpr const char* kStaleBackground = "#fff3c4";
+constexpr const char* kStaleForeground = "#7a2000";
+
+QString escaped(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+} // namespace
+
+QString summaryRichText(const Summary& summary)
+{
+    QString html;
+    if (!summary.issued.isEmpty())
+        html += QStringLiteral("<div>%1</div>").arg(escaped(summary.issued));
+    if (!summary.latest.isEmpty())
+        html += QStringLiteral("<div>%1</div>").arg(escaped(summary.latest));
+    if (!summary.level.isEmpty()) {
+        html += QStringLiteral("<div>Level: <b style=\"color:%1\">%2</b></div>")
+                    .arg(summary.levelColor.name(), escaped(summary.level));
+    }
+    if (!summary.stale.isEmpty()) {
+        html += QStringLiteral("<div style=\"background-color:%1; color:%2\"><b>%3</b></div>")
+                    .arg(QLatin1String(kStaleBackground), QLatin1String(kStaleForeground), escaped(summary.stale));
+    }
+    return html;
+}
+
+} // namespace kp
