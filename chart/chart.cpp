@@ -77,20 +77,6 @@ void Chart::setTitle(const QStringList& lines)
     settingChanged();
 }
 
-void Chart::setTitleFont(const QFont& font, TColor color)
-{
-    look_.titleFont = font;
-    look_.titleColor = color;
-    settingChanged();
-}
-
-void Chart::setLegendFont(const QFont& font, TColor color)
-{
-    look_.legendFont = font;
-    look_.legendTextColor = color;
-    settingChanged();
-}
-
 QRect Chart::plotRect() const
 {
     ensureLayout();

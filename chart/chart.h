@@ -61,8 +61,6 @@ public:
     void setView3D(bool view3D);
     void setBackWallClear(bool clear);
     void setTitle(const QStringList& lines);
-    void setTitleFont(const QFont& font, TColor color);
-    void setLegendFont(const QFont& font, TColor color);
 
     // The plot area of the last layout (the axes run along its left and bottom edges).
     QRect plotRect() const;

@@ -24,8 +24,9 @@ const QHostAddress kStrangerAddress(QStringLiteral("127.0.0.2"));
 class Session
 {
 public:
-    Session(const FtpServerOptions& options, QTcpSocket& control, FtpTestRecord& record)
-        : options_(options), control_(control), record_(record)
+    Session(const FtpServerOptions& options, QTcpSocket& control, FtpTestRecord& record,
+            FtpTestProgress& progress)
+        : options_(options), control_(control), record_(record), progress_(progress)
     {
     }
 
@@ -39,6 +40,7 @@ public:
             if (!read.line)
                 return;
             record_.commands.append(*read.line);
+            ++progress_.commands;
             if (!answer(*read.line))
                 return;
         }
@@ -146,8 +148,6 @@ private:
         }
         if (options_.strangersOnly)
             return;
-        if (options_.dataDelay.count() > 0)
-            QThread::msleep(options_.dataDelay.count());
         data_ = connectFrom(QHostAddress(), *dataPort_, options_.connectWait);
         record_.dataConnected = data_ != nullptr;
         for (const std::unique_ptr<QTcpSocket>& stranger : heldStrangers_) {
@@ -163,6 +163,7 @@ private:
     {
         const QByteArray& payload = options_.payload;
         send(*data_, options_.halfPayload ? payload.left(payload.size() / 2) : payload);
+        progress_.payloadSent = true;
         switch (options_.dataEnd) {
         case DataEnd::Close:
             data_->disconnectFromHost();
@@ -193,6 +194,7 @@ private:
     const FtpServerOptions& options_;
     QTcpSocket& control_;
     FtpTestRecord& record_;
+    FtpTestProgress& progress_;
     std::optional<HostPort> dataPort_;
     std::unique_ptr<QTcpSocket> data_;
     std::vector<std::unique_ptr<QTcpSocket>> heldStrangers_;
@@ -205,7 +207,7 @@ FtpTestServer::FtpTestServer(FtpServerOptions options) : options_(std::move(opti
     thread_ = std::make_unique<LoopbackServerThread>(options_.sessions, options_.acceptWait,
                                                      [this](QTcpSocket& control, int) {
                                                          FtpTestRecord record;
-                                                         Session(options_, control, record).run();
+                                                         Session(options_, control, record, progress_).run();
                                                          records_.append(record);
                                                      });
 }
@@ -219,6 +221,33 @@ QList<FtpTestRecord> FtpTestServer::finish()
 {
     thread_->join();
     return records_;
+}
+
+namespace {
+
+// Polls `reached` until it holds or `wait` has passed.
+bool pollUntil(const std::function<bool()>& reached, std::chrono::milliseconds wait)
+{
+    constexpr auto kPollInterval = 10ms;
+    const QDeadlineTimer deadline(wait);
+    while (!reached()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(kPollInterval.count());
+    }
+    return true;
+}
+
+} // namespace
+
+bool FtpTestServer::waitForCommands(int count, std::chrono::milliseconds wait) const
+{
+    return pollUntil([&] { return progress_.commands >= count; }, wait);
+}
+
+bool FtpTestServer::waitForPayloadSent(std::chrono::milliseconds wait) const
+{
+    return pollUntil([&] { return progress_.payloadSent.load(); }, wait);
 }
 
 } // namespace kptest

@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -71,7 +72,6 @@ struct FtpServerOptions
     QByteArray finalReply = "226 Transfer complete\r\n"; // after the transfer (kNoReply: none)
 
     DataOpen dataOpen = DataOpen::AfterRetrReply;
-    std::chrono::milliseconds dataDelay{0}; // wait before opening the data connection
     int strangers = 0;
     StrangerTiming strangerTiming = StrangerTiming::OneByOneBeforeData;
     bool strangersOnly = false;                      // no real data connection after the strangers
@@ -98,6 +98,13 @@ struct FtpTestRecord
     bool dataConnected = false;       // the real data connection was established
 };
 
+// How far the sessions have come, readable while they run.
+struct FtpTestProgress
+{
+    std::atomic<int> commands{0};        // command lines received, in all sessions
+    std::atomic<bool> payloadSent{false}; // a transfer's payload has left the server
+};
+
 class FtpTestServer
 {
 public:
@@ -111,10 +118,17 @@ public:
     // Waits (bounded) for the server to end its sessions and returns what each one saw.
     QList<FtpTestRecord> finish();
 
+    // Wait (at most `wait`) until the server has received `count` commands in all, or has sent
+    // a transfer's payload; false when it has not by then. A test that must act while the client
+    // waits at a given step waits for the server's side of that step.
+    bool waitForCommands(int count, std::chrono::milliseconds wait) const;
+    bool waitForPayloadSent(std::chrono::milliseconds wait) const;
+
 private:
     // Declared before the thread: the thread uses them until it is joined.
     const FtpServerOptions options_;
     QList<FtpTestRecord> records_;
+    FtpTestProgress progress_;
     std::unique_ptr<LoopbackServerThread> thread_;
 };
 

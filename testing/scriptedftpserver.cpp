@@ -24,7 +24,6 @@ FtpServerOptions options(const FtpScript& script, int sessions)
         o.replies.insert(it.key(), line(it.value()));
     o.finalReply = line(script.finalReply);
     o.dataOpen = script.dataOpen;
-    o.dataDelay = std::chrono::milliseconds(script.dataDelayMs);
     o.strangers = script.stranger == Stranger::None ? 0 : 1;
     o.strangerTiming = StrangerTiming::OneByOneBeforeData;
     o.strangersOnly = script.stranger == Stranger::Only;

@@ -39,7 +39,6 @@ struct FtpScript
     QByteArray finalReply = "226 Transfer complete";
     DataOpen dataOpen = DataOpen::AfterRetrReply;
     Stranger stranger = Stranger::None;
-    int dataDelayMs = 0; // wait before opening the data connection
     bool stall = false;  // send the payload, then keep the data connection open
     QByteArray payload;  // the remote file
 };
@@ -64,6 +63,13 @@ public:
 
     // Waits for the server to end its sessions (bounded) and returns what each one received.
     QList<FtpSessionRecord> finish();
+
+    // See FtpTestServer: wait for the server's side of a step.
+    bool waitForCommands(int count, std::chrono::milliseconds wait) const
+    {
+        return server_.waitForCommands(count, wait);
+    }
+    bool waitForPayloadSent(std::chrono::milliseconds wait) const { return server_.waitForPayloadSent(wait); }
 
 private:
     FtpTestServer server_;

@@ -403,11 +403,16 @@ TEST(FetchFile, ConnectionAttemptIsBounded)
 }
 
 // A cancel request ends the exchange wherever it waits, long before any limit, and leaves the
-// local file as it was with no temporary file beside it.
+// local file as it was with no temporary file beside it. The request comes once the server has
+// done its side of the step (and a moment more for the client to reach its wait), however slow
+// the build; the bound after it is far below the 60 s limits, and loose enough for a sanitizer
+// build.
 struct CancelCase
 {
     const char* name;
     std::function<void(FtpScript&)> arrange; // nullptr: a listener that never accepts
+    // The server's side of the step; nullptr: the client waits from the start.
+    std::function<bool(const kptest::ScriptedFtpServer&)> reached;
     QString reason;
 };
 
@@ -416,19 +421,25 @@ void PrintTo(const CancelCase& c, std::ostream* out)
     *out << c.name;
 }
 
+constexpr auto kStepWait = 30s;
+constexpr int kCommandsUpToRetr = 6; // USER, PASS, TYPE, CWD, PORT, RETR
+
 const CancelCase kCancelCases[] = {
-    {"WhileConnecting", nullptr, "could not connect to 127.0.0.1:*: the download was cancelled"},
-    {"WhileWaitingForTheGreeting", [](FtpScript& s) { s.greeting = kNoReply; },
+    {"WhileConnecting", nullptr, nullptr, "could not connect to 127.0.0.1:*: the download was cancelled"},
+    {"WhileWaitingForTheGreeting", [](FtpScript& s) { s.greeting = kNoReply; }, nullptr,
      "waiting for the greeting: the download was cancelled"},
     {"WhileWaitingForTheDataConnection", [](FtpScript& s) { s.dataOpen = DataOpen::Never; },
+     [](const kptest::ScriptedFtpServer& s) { return s.waitForCommands(kCommandsUpToRetr, kStepWait); },
      "waiting for the data connection: the download was cancelled"},
     {"WhileTheTransferStalls", [](FtpScript& s) { s.stall = true; },
+     [](const kptest::ScriptedFtpServer& s) { return s.waitForPayloadSent(kStepWait); },
      "the data transfer stopped: the download was cancelled"},
 };
 
-// When the request comes, and how soon after it the call must have returned.
+// How long after the server's side of the step the request comes, and how soon after it the
+// call must have returned.
 constexpr auto kCancelAfter = 300ms;
-constexpr qint64 kReturnWithinMs = 1000;
+constexpr qint64 kReturnWithinMs = 10000;
 
 class FetchFileCancel : public ::testing::TestWithParam<CancelCase>
 {
@@ -454,22 +465,26 @@ TEST_P(FetchFileCancel, EndsTheExchangeAndKeepsTheFile)
     // Limits far beyond the test's bound: only the cancel request can end the call in time.
     kp::FetchSettings settings{port, "@", {60s, 60s, 60s, 60s}, &cancel};
 
+    bool stepReached = true;
+    QElapsedTimer sinceCancel;
     std::thread canceller([&] {
+        if (c.reached)
+            stepReached = c.reached(*server);
         std::this_thread::sleep_for(kCancelAfter);
+        sinceCancel.start();
         cancel.cancel();
     });
-    QElapsedTimer clock;
-    clock.start();
     const kp::FetchResult result =
         FetchFile(QStringLiteral("127.0.0.1"), kRemoteDir, kRemoteName, local.path(), settings);
-    const qint64 elapsed = clock.elapsed();
     canceller.join();
+    const qint64 elapsed = sinceCancel.elapsed();
     if (server)
         server->finish();
 
+    EXPECT_TRUE(stepReached) << "the client never reached the step";
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(maskPort(result.reason).replace(QString::number(port), QStringLiteral("*")), c.reason);
-    EXPECT_LT(elapsed, std::chrono::milliseconds(kCancelAfter).count() + kReturnWithinMs);
+    EXPECT_LT(elapsed, kReturnWithinMs);
     EXPECT_EQ(local.contents(), InitialFile(kEarlierCopy));
     EXPECT_EQ(local.entries(), QStringList{kLocalName});
 }

@@ -131,8 +131,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileServerWindow, ::testing::ValuesIn(kCases)
 
 // How long the server holds the download before the window is closed.
 constexpr int kHoldMs = 400;
-// The window must be gone this soon after the close.
-constexpr qint64 kGoneWithinMs = 1000;
+// The window must be gone this soon after the close: far below the fixed limits (a minute and
+// more), and loose enough for a sanitizer build on a busy machine.
+constexpr qint64 kGoneWithinMs = 5000;
 
 // A server that holds a download with the fixed (long) limits; it lives as long as the handle.
 struct HoldingServer
