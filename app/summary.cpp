@@ -1,5 +1,6 @@
 #include "app/summary.h"
 
+#include "app/valueage.h"
 #include "report/issuetime.h"
 #include "report/momenttext.h"
 #include "report/stormscale.h"
@@ -12,6 +13,16 @@ namespace {
 
 constexpr qint64 kSecondsPerHour = 3600;
 constexpr qint64 kSecondsPerDay = 24 * kSecondsPerHour;
+
+// "18:45 UTC", with the locale's time separator.
+QString utcClockText(const QDateTime& moment, const FormatSettings& fs)
+{
+    const QTime time = moment.toUTC().time();
+    return QStringLiteral("%1%2%3 UTC")
+        .arg(time.hour(), 2, 10, QLatin1Char('0'))
+        .arg(fs.timeSeparator)
+        .arg(time.minute(), 2, 10, QLatin1Char('0'));
+}
 
 } // namespace
 
@@ -28,7 +39,7 @@ QString staleText(const QDateTime& newest, const QDateTime& now)
 {
     if (!newest.isValid() || !now.isValid())
         return QString();
-    const qint64 age = newest.secsTo(now);
+    const qint64 age = valueAgeSeconds(newest, now);
     if (age <= kStaleAfterSeconds)
         return QString();
     const bool inDays = age >= kSecondsPerDay;
@@ -41,7 +52,7 @@ QString staleText(const QDateTime& newest, const QDateTime& now)
 QString Summary::plainText() const
 {
     QStringList lines;
-    for (const QString* part : {&issued, &latest, &level, &stale}) {
+    for (const QString* part : {&issued, &latest, &level, &stale, &alert, &watch}) {
         if (!part->isEmpty())
             lines << (part == &level ? QStringLiteral("Level: ") + level : *part);
     }
@@ -68,6 +79,25 @@ Summary buildSummary(QByteArrayView reportBytes, const std::vector<KIndexPoint>&
     summary.levelColor = stormLevelColor(level);
     summary.stale = staleText(point.moment, now);
     return summary;
+}
+
+QString watchText(const QDateTime& due, bool checking, const FormatSettings& fs)
+{
+    if (checking)
+        return QStringLiteral("checking now");
+    if (!due.isValid())
+        return QString();
+    return QStringLiteral("next check ") + utcClockText(due, fs);
+}
+
+QString nextTryLine(const QDateTime& due, const FormatSettings& fs)
+{
+    return QStringLiteral("\nNext try at %1.").arg(utcClockText(due, fs));
+}
+
+QString alertLineText(const QString& alertSummary)
+{
+    return QStringLiteral("Alert: ") + alertSummary;
 }
 
 QString idleSummaryText()

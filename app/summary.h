@@ -16,14 +16,17 @@
 
 namespace kp {
 
-// The newest value is stale when it is more than this much older than now.
+// The newest value is stale when its interval ended more than this long ago. A report that comes
+// on time never looks stale (its newest interval ended 30 minutes before it was issued, 3 h 30 min
+// before the next issue); one that missed an issue does from 6 hours after that end.
 constexpr qint64 kStaleAfterSeconds = 6 * 3600;
 
 // Index of the last point whose value is known (not NaN); nullopt when there is none.
 std::optional<std::size_t> latestKnownIndex(const std::vector<KIndexPoint>& points);
 
-// "The newest value is 2 days old." when `newest` lies more than kStaleAfterSeconds before `now`
-// (whole hours below one day, whole days from one day on); empty otherwise.
+// "The newest value is 2 days old." when the interval that starts at `newest` ended more than
+// kStaleAfterSeconds before `now` (its age counts from the interval's end: the value for 12-15 UTC
+// is 3 hours old at 18:00; whole hours below one day, whole days from one day on); empty otherwise.
 QString staleText(const QDateTime& newest, const QDateTime& now);
 
 // What the summary line says, in parts, so the window can style each one.
@@ -34,6 +37,8 @@ struct Summary
     QString level;     // "G1 minor storm"; empty when there is no known value
     QColor levelColor; // the level's colour (invalid when there is no level)
     QString stale;     // the staleness warning; empty when the newest value is fresh
+    QString alert;     // the alert shown here when no notification service took it; else empty
+    QString watch;     // when the next check is ("next check 18:35 UTC"); empty when none is due
 
     // One line per part, the empty ones left out.
     QString plainText() const;
@@ -41,6 +46,16 @@ struct Summary
 
 Summary buildSummary(QByteArrayView reportBytes, const std::vector<KIndexPoint>& points, const QDateTime& now,
                      const FormatSettings& fs);
+
+// The watch part: "next check 18:35 UTC" (the locale's time separator), or "checking now" while a
+// check runs; empty for an invalid `due` when none runs.
+QString watchText(const QDateTime& due, bool checking, const FormatSettings& fs);
+
+// The notice's line after a failed check: "\nNext try at 18:45 UTC."
+QString nextTryLine(const QDateTime& due, const FormatSettings& fs);
+
+// The alert part: "Alert: Geomagnetic storm G2 (Kp 6-)".
+QString alertLineText(const QString& alertSummary);
 
 // What the summary line says before any report is loaded.
 QString idleSummaryText();

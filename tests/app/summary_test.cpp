@@ -65,13 +65,16 @@ TEST(LatestKnownValue, IsTheLastValueThatIsNotMissing)
 
 TEST(Staleness, AroundTheSixHourEdgeAndInWholeUnits)
 {
+    // The newest value covers 09-12 UTC: its age counts from 12:00, the end of its interval.
     const QDateTime newest = utc(2026, 12, 14, 9);
+    const QDateTime end = utc(2026, 12, 14, 12);
     const struct
     {
         qint64 age;
         const char* text;
     } cases[] = {
         {-kDay, ""}, // a clock behind the data
+        {-2 * kHour, ""}, // the interval is still running
         {0, ""},
         {6 * kHour - 1, ""},
         {6 * kHour, ""},
@@ -83,12 +86,33 @@ TEST(Staleness, AroundTheSixHourEdgeAndInWholeUnits)
         {40 * kDay, "The newest value is 40 days old."},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(kp::staleText(newest, newest.addSecs(c.age)), QString::fromLatin1(c.text)) << c.age;
+        EXPECT_EQ(kp::staleText(newest, end.addSecs(c.age)), QString::fromLatin1(c.text)) << c.age;
         // The clock may give local time: the age is the same.
-        const QDateTime localNow = newest.addSecs(c.age).toOffsetFromUtc(5 * kHour);
+        const QDateTime localNow = end.addSecs(c.age).toOffsetFromUtc(5 * kHour);
         EXPECT_EQ(kp::staleText(newest, localNow), QString::fromLatin1(c.text)) << c.age;
     }
     EXPECT_TRUE(kp::staleText(QDateTime(), newest).isEmpty());
+}
+
+TEST(Staleness, AReportOnTimeIsNeverStale)
+{
+    // Issued at 15:30 with the value for 12-15 UTC its newest; the next issue is at 18:30. Counted
+    // from the interval's start it looked 6.5 hours old at 18:29; counted from its end it is 3.5
+    // hours old then, and turns stale only after 21:00, when the 18:30 issue has not come.
+    const QDateTime newest = utc(2026, 12, 14, 12);
+    EXPECT_EQ(kp::staleText(newest, utc(2026, 12, 14, 18, 29)), QString());
+    EXPECT_EQ(kp::staleText(newest, utc(2026, 12, 14, 21, 0)), QString());
+    EXPECT_EQ(kp::staleText(newest, utc(2026, 12, 14, 21, 1)), "The newest value is 6 hours old.");
+}
+
+TEST(WatchLine, NextCheckOrCheckingNow)
+{
+    const QDateTime due = QDateTime(QDate(2026, 12, 14), QTime(18, 37, 42), Qt::UTC);
+    EXPECT_EQ(kp::watchText(due, false, kptest::englishFormat()), "next check 18:37 UTC");
+    EXPECT_EQ(kp::watchText(due.toOffsetFromUtc(2 * kHour), false, dotTimeFormat()), "next check 18.37 UTC");
+    EXPECT_EQ(kp::watchText(utc(2026, 12, 15, 0, 5), false, kptest::englishFormat()), "next check 00:05 UTC");
+    EXPECT_EQ(kp::watchText(due, true, kptest::englishFormat()), "checking now");
+    EXPECT_EQ(kp::watchText(QDateTime(), false, kptest::englishFormat()), QString());
 }
 
 // ---- the whole summary ------------------------------------------------------------------------
