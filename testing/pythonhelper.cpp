@@ -1,11 +1,9 @@
 #include "testing/pythonhelper.h"
 
-#include <QDeadlineTimer>
+#include "testing/childprocess.h"
+
 #include <QFile>
 #include <QProcessEnvironment>
-#include <csignal>
-#include <sys/prctl.h>
-#include <unistd.h>
 
 namespace kptest {
 
@@ -34,13 +32,7 @@ PythonHelper::PythonHelper()
                        path.isEmpty() ? kServersDir : kServersDir + QLatin1Char(':') + path);
     environment.insert(QStringLiteral("PYTHONUNBUFFERED"), QStringLiteral("1"));
     process_.setProcessEnvironment(environment);
-    const pid_t parent = ::getpid();
-    process_.setChildProcessModifier([parent] {
-        // Runs in the child between fork and exec: only async-signal-safe calls.
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) // the parent died before the line above took effect
-            ::_exit(1);
-    });
+    dieWithParent(process_);
 }
 
 PythonHelper::~PythonHelper()
@@ -53,24 +45,20 @@ bool PythonHelper::start(const QString& script, const QStringList& arguments, st
     stop();
     port_ = 0;
     failure_.clear();
-    const QDeadlineTimer deadline(limit);
     process_.start(kPython3, QStringList{script} + arguments);
     if (!process_.waitForStarted(int(limit.count())))
         return fail(QStringLiteral("%1 did not start: %2").arg(kPython3, process_.errorString()));
-    while (!process_.canReadLine()) {
-        if (process_.state() == QProcess::NotRunning)
-            return fail(QStringLiteral("the helper ended (exit code %1) without reporting its port")
-                            .arg(process_.exitCode()));
-        if (deadline.hasExpired())
-            return fail(QStringLiteral("the helper reported no port within %1 ms").arg(limit.count()));
-        process_.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
-    }
-    const QByteArray line = process_.readLine(kMaxPortLine).trimmed();
+    const FirstLine first = firstLine(process_, limit, kMaxPortLine);
+    if (first.ended)
+        return fail(QStringLiteral("the helper ended (exit code %1) without reporting its port").arg(first.exitCode));
+    if (!first.line)
+        return fail(QStringLiteral("the helper reported no port within %1 ms").arg(limit.count()));
+    const std::optional<QByteArray>& line = first.line;
     bool number = false;
-    const uint port = line.toUInt(&number);
+    const uint port = line->toUInt(&number);
     if (!number || port == 0 || port > 65535)
         return fail(
-            QStringLiteral("the helper's first line is not a port: \"%1\"").arg(QString::fromLatin1(line)));
+            QStringLiteral("the helper's first line is not a port: \"%1\"").arg(QString::fromLatin1(*line)));
     port_ = quint16(port);
     return true;
 }

@@ -9,13 +9,16 @@
 #include "app/reportdownload.h"
 #include "app/summary.h"
 #include "platform/failure.h"
+#include "report/issuetime.h"
 #include "ui_form1.h"
 #include "viewer/summaryview.h"
 
 #include <QCloseEvent>
 #include <QKeySequence>
 #include <QShortcut>
+#include <QSystemTrayIcon>
 #include <QTextDocumentFragment>
+#include <limits>
 
 namespace {
 
@@ -41,7 +44,9 @@ const QString kQuietNoticeStyle = QStringLiteral("background: #eef1f4; color: #3
 } // namespace
 
 TForm1::TForm1(const ViewerSettings& settings, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()), settings_(settings)
+    : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()), settings_(settings),
+      settingsFile_(settings.settingsFile), watch_(settingsFile_.watchSettings()),
+      newestValue_(std::numeric_limits<double>::quiet_NaN())
 {
     ui_->setupUi(this);
     ch = ui_->ch;
@@ -49,6 +54,7 @@ TForm1::TForm1(const ViewerSettings& settings, QWidget* parent)
     Panel1 = ui_->Panel1;
     Button1 = ui_->Button1;
     Memo1 = ui_->Memo1;
+    settingsButton = ui_->settingsButton;
     sb->setPanelWidths(kPanelWidths);
     loadChartDescription();
 
@@ -64,6 +70,7 @@ TForm1::TForm1(const ViewerSettings& settings, QWidget* parent)
     ui_->summary->setText(kp::idleSummaryText());
 
     kp::guarded([this] { FormCreate(); });
+    setUpWatch();
 }
 
 TForm1::~TForm1() = default;
@@ -89,6 +96,12 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // Kept watching in the tray: the window only hides, and checks and alerts go on.
+    if (!quitting_ && watch_.keepInTray && tray_ && tray_->isVisible()) {
+        event->ignore();
+        hide();
+        return;
+    }
     // The window does not go while its download runs: it stops it and waits for the worker.
     if (download_.isRunning()) {
         download_.cancel();
@@ -96,7 +109,11 @@ void TForm1::closeEvent(QCloseEvent* event)
     }
     if (downloading_)
         endBusy();
+    watchTimer_.stop();
+    if (tray_)
+        tray_->hide();
     QWidget::closeEvent(event);
+    emit quitRequested();
 }
 
 void TForm1::FormCreate()
@@ -158,48 +175,73 @@ void TForm1::chClickSeries(kp::Series* Series, int ValueIndex, Qt::MouseButton, 
 
 void TForm1::Button1Click()
 {
-    kp::guarded([&] {
-        if (downloading_)
-            return;
-        // The download blocks for up to minutes: it runs on the download's worker thread, and
-        // the press goes on here, on the window thread, once it has ended.
-        const auto job = [source = settings_.source, localFile = settings_.localFile,
-                          clock = settings_.clock](const kp::CancelToken* cancel) {
-            return kp::downloadReport(source, localFile, clock, cancel);
-        };
-        if (!download_.start(job))
-            return;
-        downloading_ = true;
+    kp::guarded([&] { startDownload(false); });
+}
+
+bool TForm1::startDownload(bool scheduled)
+{
+    // One download at a time: a press during a scheduled check starts nothing.
+    if (downloading_)
+        return false;
+    // The download blocks for up to minutes: it runs on the download's worker thread, and the
+    // press goes on here, on the window thread, once it has ended.
+    const auto job = [source = settings_.source, localFile = settings_.localFile,
+                      clock = settings_.clock](const kp::CancelToken* cancel) {
+        return kp::downloadReport(source, localFile, clock, cancel);
+    };
+    if (!download_.start(job))
+        return false;
+    downloading_ = true;
+    scheduledCheck_ = scheduled;
+    issueBeforeCheck_ = shownIssue_;
+    reportBeforeCheck_ = summary_.has_value();
+    Button1->setEnabled(false);
+    if (!scheduled) {
         setNotice(QString());
-        Button1->setEnabled(false);
         setCursor(Qt::BusyCursor);
         // The text area sets its own I-beam; it shows the busy cursor too while the press runs.
         memoCursor_ = Memo1->viewport()->cursor();
         Memo1->viewport()->setCursor(Qt::BusyCursor);
-    });
+    }
+    refreshSummary();
+    return true;
 }
 
 void TForm1::endBusy()
 {
     downloading_ = false;
     Button1->setEnabled(true);
-    unsetCursor();
-    Memo1->viewport()->setCursor(memoCursor_);
+    if (!scheduledCheck_) {
+        unsetCursor();
+        Memo1->viewport()->setCursor(memoCursor_);
+    }
 }
 
 void TForm1::downloadFinished(const kp::FetchOutcome& outcome)
 {
+    const bool scheduled = scheduledCheck_;
     endBusy();
+    if (scheduled)
+        scheduledCheckFinished(outcome);
+    else
+        pressFinished(outcome);
+    emit loadFinished();
+}
+
+void TForm1::pressFinished(const kp::FetchOutcome& outcome)
+{
+    bool shown = false;
     kp::guarded([&] {
         const kp::Notice notice =
             kp::downloadNotice(outcome, kp::copyState(settings_.localFile), settings_.formatSettings);
         setNotice(notice.text, notice.style);
-        loadLocalReport(notice.style == kp::NoticeStyle::Failure);
+        shown = loadLocalReport(notice.style == kp::NoticeStyle::Failure);
     });
-    emit loadFinished();
+    // Only a report that came from the network and was read whole counts as a successful check.
+    checkEnded(outcome.ok() && shown);
 }
 
-void TForm1::loadLocalReport(bool noticeIssueTime)
+bool TForm1::loadLocalReport(bool noticeIssueTime)
 {
     // A file that cannot be read changes nothing shown; a refused date shows the days before it.
     const kp::LoadedReport loaded =
@@ -208,10 +250,18 @@ void TForm1::loadLocalReport(bool noticeIssueTime)
         throw kp::Failure(loaded.failure);
     if (noticeIssueTime)
         setNotice(ui_->notice->text() + kp::copyIssueLine(loaded.bytes, settings_.formatSettings));
-    showReport(loaded.content);
-    showSummary(loaded.bytes, loaded.content);
+    showLoaded(loaded);
     if (!loaded.whole())
         throw kp::Failure(loaded.failure);
+    return true;
+}
+
+void TForm1::showLoaded(const kp::LoadedReport& loaded)
+{
+    showReport(loaded.content);
+    showSummary(loaded.bytes, loaded.content);
+    if (loaded.whole())
+        considerAlert(loaded.content.points);
 }
 
 void TForm1::showReport(const kp::ReportContent& content)
@@ -224,9 +274,11 @@ void TForm1::showReport(const kp::ReportContent& content)
 
 void TForm1::showSummary(QByteArrayView bytes, const kp::ReportContent& content)
 {
-    const kp::Summary summary =
-        kp::buildSummary(bytes, content.points, settings_.clock(), settings_.formatSettings);
-    ui_->summary->setText(kp::summaryRichText(summary));
+    summary_ = kp::buildSummary(bytes, content.points, settings_.clock(), settings_.formatSettings);
+    shownIssue_ = kp::reportIssueTime(bytes);
+    const std::optional<std::size_t> newest = kp::latestKnownIndex(content.points);
+    newestValue_ = newest ? content.points[*newest].y : std::numeric_limits<double>::quiet_NaN();
+    refreshSummary();
 }
 
 void TForm1::setNotice(const QString& text, kp::NoticeStyle style)

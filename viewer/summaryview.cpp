@@ -6,6 +6,11 @@ namespace {
 // Warning style of the staleness line: the notice's colours, bold.
 constexpr const char* kStaleBackground = "#fff3c4";
 constexpr const char* kStaleForeground = "#7a2000";
+// The alert line, when no notification service took the alert: white on the notice's red-brown.
+constexpr const char* kAlertBackground = "#7a2000";
+constexpr const char* kAlertForeground = "#ffffff";
+// The next check: quieter than the report's own lines.
+constexpr const char* kWatchForeground = "#4a5560";
 
 QString escaped(const QString& text)
 {
@@ -29,6 +34,12 @@ QString summaryRichText(const Summary& summary)
         html += QStringLiteral("<div style=\"background-color:%1; color:%2\"><b>%3</b></div>")
                     .arg(QLatin1String(kStaleBackground), QLatin1String(kStaleForeground), escaped(summary.stale));
     }
+    if (!summary.alert.isEmpty()) {
+        html += QStringLiteral("<div style=\"background-color:%1; color:%2\"><b>%3</b></div>")
+                    .arg(QLatin1String(kAlertBackground), QLatin1String(kAlertForeground), escaped(summary.alert));
+    }
+    if (!summary.watch.isEmpty())
+        html += QStringLiteral("<div style=\"color:%1\">%2</div>").arg(QLatin1String(kWatchForeground), escaped(summary.watch));
     return html;
 }
 

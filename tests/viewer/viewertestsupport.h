@@ -6,6 +6,8 @@
 #include "viewer/form1.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 namespace kptest {
@@ -15,7 +17,8 @@ constexpr int kLoadWaitMs = 60000;
 
 // A window's settings: the FTP server at 127.0.0.1:port (a port with nothing listening when 0,
 // so the download fails at once), the report copy at localFile, the given locale; no HTTPS
-// download (a test that wants one sets its own loopback address).
+// download (a test that wants one sets its own loopback address); the settings file beside the
+// copy (kpviewer.conf, absent until written), and no spread after a slot.
 inline ViewerSettings viewerSettings(const QString& localFile, quint16 port = 0,
                                      const kp::FormatSettings& fs = englishFormat())
 {
@@ -25,6 +28,8 @@ inline ViewerSettings viewerSettings(const QString& localFile, quint16 port = 0,
     settings.source.https.url.clear();
     settings.localFile = localFile;
     settings.formatSettings = fs;
+    settings.settingsFile = QFileInfo(localFile).dir().filePath(QStringLiteral("kpviewer.conf"));
+    settings.spreadSeconds = [] { return 0; };
     return settings;
 }
 
