@@ -49,11 +49,7 @@ protected:
     {
         ViewerSettings settings = kptest::viewerSettings(localCopy(), 0, fs);
         settings.clock = [now] { return now; };
-        auto form = std::make_unique<TForm1>(settings);
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        QApplication::processEvents();
-        return form;
+        return kptest::shownForm(settings);
     }
 
     static QLabel* summaryLabel(TForm1& form) { return form.findChild<QLabel*>(QStringLiteral("summary")); }

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace kptest {
 
@@ -31,6 +34,16 @@ inline ViewerSettings viewerSettings(const QString& localFile, quint16 port = 0,
     settings.settingsFile = QFileInfo(localFile).dir().filePath(QStringLiteral("kpviewer.conf"));
     settings.spreadSeconds = [] { return 0; };
     return settings;
+}
+
+// A window with these settings, shown and exposed.
+inline std::unique_ptr<TForm1> shownForm(const ViewerSettings& settings)
+{
+    auto form = std::make_unique<TForm1>(settings);
+    form->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QApplication::processEvents();
+    return form;
 }
 
 // Presses the load button and waits until the press has run to its end; false on time-out.

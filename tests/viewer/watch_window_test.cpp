@@ -80,11 +80,7 @@ protected:
     {
         ViewerSettings settings = kptest::viewerSettings(localCopy(), ftp.port());
         settings.clock = [this] { return now; };
-        auto form = std::make_unique<TForm1>(settings);
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        QApplication::processEvents();
-        return form;
+        return kptest::shownForm(settings);
     }
 
     // Moves the clock and lets the window look at it, as its timer does; true when that started
@@ -159,22 +155,28 @@ TEST_F(WatchWindow, ClockPastASlotLoadsTheNewReportAndAlertsOnce)
     EXPECT_EQ(calls[0].hints.value(QStringLiteral("urgency")).toInt(), 1);
     EXPECT_FALSE(form->summaryText().contains(QStringLiteral("Alert:")));
 
-    // The next slot brings the same issue: the same storm alerts no more, and the check is tried
-    // again in ten minutes.
-    ASSERT_TRUE(tickAt(*form, utc(14, 21, 36)));
-    EXPECT_EQ(form->nextCheckDue(), utc(14, 21, 46));
+    // A press a little later brings the same, newest issue: the same storm alerts no more, and the
+    // next check stays at the next slot.
+    now = utc(14, 18, 50);
+    ASSERT_TRUE(kptest::pressAndWait(*form));
     QTest::qWait(200);
     EXPECT_EQ(alerts.count(), 1);
-    EXPECT_EQ(bus.notifyCalls().size(), 1);
+    EXPECT_EQ(form->nextCheckDue(), utc(14, 21, 35));
 
-    // A restart with the same settings file does not alert again.
+    // Nor does a restart with the same settings file.
     form.reset();
+    now = utc(14, 19, 0);
     auto second = makeForm();
     QSignalSpy secondAlerts(second.get(), &TForm1::alertRaised);
     ASSERT_TRUE(kptest::pressAndWait(*second));
     QTest::qWait(200);
     EXPECT_EQ(secondAlerts.count(), 0);
     EXPECT_EQ(bus.notifyCalls().size(), 1);
+
+    // The next slot brings the same issue: tried again in ten minutes.
+    ASSERT_TRUE(tickAt(*second, utc(14, 21, 36)));
+    EXPECT_EQ(second->nextCheckDue(), utc(14, 21, 46));
+    EXPECT_EQ(second->Series1->count(), 16);
     EXPECT_TRUE(failures.isEmpty()) << failures.join(" | ").toStdString();
 }
 
