@@ -17,25 +17,10 @@ const QString kStaleClass = QStringLiteral("stale");
 const QString kErrorClass = QStringLiteral("error");
 const QString kNoValueText = QStringLiteral("Kp ?");
 
+// The level's class: its name in lower case ("quiet", "active", "g1" ... "g5").
 QString levelClass(StormLevel level)
 {
-    switch (level) {
-    case StormLevel::Quiet:
-        return QStringLiteral("quiet");
-    case StormLevel::Active:
-        return QStringLiteral("active");
-    case StormLevel::G1:
-        return QStringLiteral("g1");
-    case StormLevel::G2:
-        return QStringLiteral("g2");
-    case StormLevel::G3:
-        return QStringLiteral("g3");
-    case StormLevel::G4:
-        return QStringLiteral("g4");
-    case StormLevel::G5:
-        return QStringLiteral("g5");
-    }
-    return kErrorClass;
+    return stormLevelName(level).toLower();
 }
 
 QJsonObject status(const QString& text, const QString& tooltip, const QString& cssClass, int percentage)
