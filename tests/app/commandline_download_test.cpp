@@ -39,23 +39,28 @@ enum class Ftp {
     Refused,          // nothing listens on the FTP port
 };
 
+const char* const kNow = "2026-12-14T12:00:00Z";
+
+// A case names what differs from the defaults: no servers, no copy, the summary at kNow, exit 0
+// with one line on standard output and nothing on standard error.
 struct DownloadCase
 {
     const char* name;
-    Ftp ftp;
-    const char* ftpFixture; // for Ftp::Serves
-    const char* httpsPath;  // on the HTTPS server (which serves DGD.txt as /report); nullptr: no HTTPS way
-    const char* copy;       // the fixture the earlier copy is; nullptr: no copy
-    QStringList arguments;
-    const char* now;
-    int status;
-    const char* outStart;  // standard output starts with this (all of it for a summary)...
-    int outLines;          // ...and has this many lines
-    const char* jsonClass; // with --json: the class, and then
-    const char* jsonText;
-    int jsonPercentage;
-    const char* message;   // the pattern of the one line on standard error; nullptr: nothing there
-    const char* copyAfter; // the fixture the copy then is; nullptr: there is none
+    Ftp ftp = Ftp::None;
+    const char* ftpFixture = nullptr; // for Ftp::Serves
+    // A path on the HTTPS server (which serves DGD.txt as /report); nullptr: no HTTPS way.
+    const char* httpsPath = nullptr;
+    const char* copy = nullptr; // the fixture the earlier copy is; nullptr: no copy
+    QStringList arguments = {"--summary"};
+    const char* now = kNow;
+    int status = 0;
+    const char* out = "";            // standard output starts with this (all of it for a summary)...
+    int outLines = 1;                // ...and has this many lines
+    const char* jsonClass = nullptr; // with --json: the class, and then
+    const char* jsonText = nullptr;
+    int jsonPercentage = 0;
+    const char* message = nullptr;   // the pattern of the one line on standard error; nullptr: nothing there
+    const char* copyAfter = nullptr; // the fixture the copy then is; nullptr: there is none
 };
 
 void PrintTo(const DownloadCase& c, std::ostream* out)
@@ -63,232 +68,129 @@ void PrintTo(const DownloadCase& c, std::ostream* out)
     *out << c.name;
 }
 
-const char* const kNow = "2026-12-14T12:00:00Z";
 const char* const kBothFailedWithCopy =
-    "kpviewer: The download failed: could not connect to 127\\.0\\.0\\.1:\\d+: [^.]*\\. Over HTTPS it failed "
-    "too: "
-    "the server answered 404 Not Found\\. Showing the copy of DGD\\.txt from 14\\.12\\.26 10:05 UTC\\.";
+    "kpviewer: The download failed: could not connect to 127\\.0\\.0\\.1:\\d+: [^.]*\\. "
+    "Over HTTPS it failed too: the server answered 404 Not Found\\. "
+    "Showing the copy of DGD\\.txt from 14\\.12\\.26 10:05 UTC\\.";
 const char* const kBothFailedWithoutCopy =
-    "kpviewer: The download failed: could not connect to 127\\.0\\.0\\.1:\\d+: [^.]*\\. Over HTTPS it failed "
-    "too: "
-    "the server answered 404 Not Found\\. There is no earlier copy of DGD\\.txt\\.";
+    "kpviewer: The download failed: could not connect to 127\\.0\\.0\\.1:\\d+: [^.]*\\. "
+    "Over HTTPS it failed too: the server answered 404 Not Found\\. There is no earlier copy of DGD\\.txt\\.";
+const char* const kNotAReportEither =
+    "kpviewer: The download failed: the server sent something that is not a report: not a report\\. "
+    "Over HTTPS it failed too: the server sent something that is not a report: <!DOCTYPE html> .*\\. "
+    "Showing the copy of DGD\\.txt from 14\\.12\\.26 10:05 UTC\\.";
 
 const DownloadCase kCases[] = {
-    {"FtpBringsTheReport",
-     Ftp::Serves,
-     "DGD.txt",
-     nullptr,
-     nullptr,
-     {"--summary"},
-     kNow,
-     0,
-     kDecimalLine,
-     1,
-     nullptr,
-     nullptr,
-     0,
-     nullptr,
-     "DGD.txt"},
-    {"FtpReplacesTheCopy",
-     Ftp::Serves,
-     "DGD-integer-kp.txt",
-     nullptr,
-     "DGD.txt",
-     {"--summary", "--json"},
-     "2021-06-30T18:00:00Z",
-     0,
-     "{",
-     1,
-     "active",
-     "Kp 4o",
-     44,
-     nullptr,
-     "DGD-integer-kp.txt"},
-    {"CsvOverFtp",
-     Ftp::Serves,
-     "DGD-integer-kp.txt",
-     nullptr,
-     nullptr,
-     {"--export-csv"},
-     kNow,
-     0,
-     "time_utc,kp\n2021-06-01T00:00:00Z,7\n2021-06-01T03:00:00Z,5\n",
-     241,
-     nullptr,
-     nullptr,
-     0,
-     nullptr,
-     "DGD-integer-kp.txt"},
-    {"HttpsAfterFtpRefused",
-     Ftp::Refused,
-     nullptr,
-     "/report",
-     "DGD-integer-kp.txt",
-     {"--summary"},
-     kNow,
-     0,
-     kDecimalLine,
-     1,
-     nullptr,
-     nullptr,
-     0,
-     nullptr,
-     "DGD.txt"},
-    {"NeitherBringsAReportCopyKept",
-     Ftp::ServesNotAReport,
-     nullptr,
-     "/html",
-     "DGD.txt",
-     {"--summary"},
-     kNow,
-     0,
-     kDecimalLine,
-     1,
-     nullptr,
-     nullptr,
-     0,
-     "kpviewer: The download failed: the server sent something that is not a report: not a report\\. "
-     "Over HTTPS it failed too: the server sent something that is not a report: <!DOCTYPE html> .*\\. "
-     "Showing the copy of DGD\\.txt from 14\\.12\\.26 10:05 UTC\\.",
-     "DGD.txt"},
-    {"BothFailCopyAsJson",
-     Ftp::Refused,
-     nullptr,
-     "/status/404",
-     "DGD-integer-kp.txt",
-     {"--summary", "--json"},
-     kNow,
-     0,
-     "{",
-     1,
-     "stale",
-     "Kp 4o",
-     44,
-     kBothFailedWithCopy,
-     "DGD-integer-kp.txt"},
-    {"BothFailCopyAsCsv",
-     Ftp::Refused,
-     nullptr,
-     "/status/404",
-     "DGD.txt",
-     {"--export-csv"},
-     kNow,
-     0,
-     "time_utc,kp\n2026-11-15T00:00:00Z,0.67\n",
-     241,
-     nullptr,
-     nullptr,
-     0,
-     kBothFailedWithCopy,
-     "DGD.txt"},
-    {"BothFailNoCopy",
-     Ftp::Refused,
-     nullptr,
-     "/status/404",
-     nullptr,
-     {"--summary"},
-     kNow,
-     1,
-     "",
-     0,
-     nullptr,
-     nullptr,
-     0,
-     kBothFailedWithoutCopy,
-     nullptr},
-    {"BothFailNoCopyAsJson",
-     Ftp::Refused,
-     nullptr,
-     "/status/404",
-     nullptr,
-     {"--summary", "--json"},
-     kNow,
-     1,
-     "{",
-     1,
-     "error",
-     "Kp ?",
-     0,
-     kBothFailedWithoutCopy,
-     nullptr},
-    {"OfflineTouchesNoServer",
-     Ftp::Serves,
-     "DGD-integer-kp.txt",
-     "/report",
-     "DGD.txt",
-     {"--summary", "--offline"},
-     kNow,
-     0,
-     kDecimalLine,
-     1,
-     nullptr,
-     nullptr,
-     0,
-     nullptr,
-     "DGD.txt"},
+    // Downloads, and what a failed one leaves.
+    {.name = "FtpBringsTheReport",
+     .ftp = Ftp::Serves,
+     .ftpFixture = "DGD.txt",
+     .out = kDecimalLine,
+     .copyAfter = "DGD.txt"},
+    {.name = "FtpReplacesTheCopy",
+     .ftp = Ftp::Serves,
+     .ftpFixture = "DGD-integer-kp.txt",
+     .copy = "DGD.txt",
+     .arguments = {"--summary", "--json"},
+     .now = "2021-06-30T18:00:00Z",
+     .out = "{",
+     .jsonClass = "active",
+     .jsonText = "Kp 4o",
+     .jsonPercentage = 44,
+     .copyAfter = "DGD-integer-kp.txt"},
+    {.name = "CsvOverFtp",
+     .ftp = Ftp::Serves,
+     .ftpFixture = "DGD-integer-kp.txt",
+     .arguments = {"--export-csv"},
+     .out = "time_utc,kp\n2021-06-01T00:00:00Z,7\n2021-06-01T03:00:00Z,5\n",
+     .outLines = 241,
+     .copyAfter = "DGD-integer-kp.txt"},
+    {.name = "HttpsAfterFtpRefused",
+     .ftp = Ftp::Refused,
+     .httpsPath = "/report",
+     .copy = "DGD-integer-kp.txt",
+     .out = kDecimalLine,
+     .copyAfter = "DGD.txt"},
+    {.name = "NeitherBringsAReportCopyKept",
+     .ftp = Ftp::ServesNotAReport,
+     .httpsPath = "/html",
+     .copy = "DGD.txt",
+     .out = kDecimalLine,
+     .message = kNotAReportEither,
+     .copyAfter = "DGD.txt"},
+    {.name = "BothFailCopyAsJson",
+     .ftp = Ftp::Refused,
+     .httpsPath = "/status/404",
+     .copy = "DGD-integer-kp.txt",
+     .arguments = {"--summary", "--json"},
+     .out = "{",
+     .jsonClass = "stale",
+     .jsonText = "Kp 4o",
+     .jsonPercentage = 44,
+     .message = kBothFailedWithCopy,
+     .copyAfter = "DGD-integer-kp.txt"},
+    {.name = "BothFailCopyAsCsv",
+     .ftp = Ftp::Refused,
+     .httpsPath = "/status/404",
+     .copy = "DGD.txt",
+     .arguments = {"--export-csv"},
+     .out = "time_utc,kp\n2026-11-15T00:00:00Z,0.67\n",
+     .outLines = 241,
+     .message = kBothFailedWithCopy,
+     .copyAfter = "DGD.txt"},
+    {.name = "BothFailNoCopy",
+     .ftp = Ftp::Refused,
+     .httpsPath = "/status/404",
+     .status = 1,
+     .outLines = 0,
+     .message = kBothFailedWithoutCopy},
+    {.name = "BothFailNoCopyAsJson",
+     .ftp = Ftp::Refused,
+     .httpsPath = "/status/404",
+     .arguments = {"--summary", "--json"},
+     .status = 1,
+     .out = "{",
+     .jsonClass = "error",
+     .jsonText = "Kp ?",
+     .jsonPercentage = 0,
+     .message = kBothFailedWithoutCopy},
+    {.name = "OfflineTouchesNoServer",
+     .ftp = Ftp::Serves,
+     .ftpFixture = "DGD-integer-kp.txt",
+     .httpsPath = "/report",
+     .copy = "DGD.txt",
+     .arguments = {"--summary", "--offline"},
+     .out = kDecimalLine,
+     .copyAfter = "DGD.txt"},
     // The summary and the status bar's class at fixed moments: fresh, and stale.
-    {"StaleDecimalReport",
-     Ftp::None,
-     nullptr,
-     nullptr,
-     "DGD.txt",
-     {"--summary", "--offline"},
-     "2026-12-16T10:00:00Z",
-     0,
-     "Issued 14.12.26 02:30 UTC. Latest Kp 4o at 14.12.26 09:00 UTC. Level: active. "
-     "The newest value is 2 days old.\n",
-     1,
-     nullptr,
-     nullptr,
-     0,
-     nullptr,
-     "DGD.txt"},
-    {"StaleDecimalReportAsJson",
-     Ftp::None,
-     nullptr,
-     nullptr,
-     "DGD.txt",
-     {"--summary", "--offline", "--json"},
-     "2026-12-14T15:00:01Z",
-     0,
-     "{",
-     1,
-     "stale",
-     "Kp 4o",
-     44,
-     nullptr,
-     "DGD.txt"},
-    {"FreshIntegerReport",
-     Ftp::None,
-     nullptr,
-     nullptr,
-     "DGD-integer-kp.txt",
-     {"--summary", "--offline"},
-     "2021-06-30T21:00:00Z",
-     0,
-     "Issued 30.06.21 02:30 UTC. Latest Kp 4o at 30.06.21 15:00 UTC. Level: active.\n",
-     1,
-     nullptr,
-     nullptr,
-     0,
-     nullptr,
-     "DGD-integer-kp.txt"},
-    {"StaleIntegerReport",
-     Ftp::None,
-     nullptr,
-     nullptr,
-     "DGD-integer-kp.txt",
-     {"--summary", "--offline"},
-     kNow,
-     0,
-     "Issued 30.06.21 02:30 UTC. Latest Kp 4o at 30.06.21 15:00 UTC. Level: active. "
-     "The newest value is 1992 days old.\n",
-     1,
-     nullptr,
-     nullptr,
-     0,
-     nullptr,
-     "DGD-integer-kp.txt"},
+    {.name = "StaleDecimalReport",
+     .copy = "DGD.txt",
+     .arguments = {"--summary", "--offline"},
+     .now = "2026-12-16T10:00:00Z",
+     .out = "Issued 14.12.26 02:30 UTC. Latest Kp 4o at 14.12.26 09:00 UTC. Level: active. "
+            "The newest value is 2 days old.\n",
+     .copyAfter = "DGD.txt"},
+    {.name = "StaleDecimalReportAsJson",
+     .copy = "DGD.txt",
+     .arguments = {"--summary", "--offline", "--json"},
+     .now = "2026-12-14T15:00:01Z", // a second past six hours
+     .out = "{",
+     .jsonClass = "stale",
+     .jsonText = "Kp 4o",
+     .jsonPercentage = 44,
+     .copyAfter = "DGD.txt"},
+    {.name = "FreshIntegerReport",
+     .copy = "DGD-integer-kp.txt",
+     .arguments = {"--summary", "--offline"},
+     .now = "2021-06-30T21:00:00Z",
+     .out = "Issued 30.06.21 02:30 UTC. Latest Kp 4o at 30.06.21 15:00 UTC. Level: active.\n",
+     .copyAfter = "DGD-integer-kp.txt"},
+    {.name = "StaleIntegerReport",
+     .copy = "DGD-integer-kp.txt",
+     .arguments = {"--summary", "--offline"},
+     .out = "Issued 30.06.21 02:30 UTC. Latest Kp 4o at 30.06.21 15:00 UTC. Level: active. "
+            "The newest value is 1992 days old.\n",
+     .copyAfter = "DGD-integer-kp.txt"},
 };
 
 class CommandLineDownload : public ::testing::TestWithParam<DownloadCase>
@@ -371,7 +273,7 @@ TEST_P(CommandLineDownload, ShowsWhatCameOrTheCopy)
         kptest::runProgram(kptest::kCommandLineRunner, c.arguments, folder.path(), environment);
 
     ASSERT_TRUE(endedWith(run, c.status));
-    const QString outStart = QString::fromLatin1(c.outStart);
+    const QString outStart = QString::fromLatin1(c.out);
     EXPECT_EQ(run.out.left(outStart.size()), outStart) << run.out.toStdString();
     EXPECT_EQ(run.out.count(QLatin1Char('\n')), c.outLines) << run.out.toStdString();
     if (c.jsonClass) {
