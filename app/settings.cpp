@@ -119,13 +119,16 @@ QString thresholdKey(AlertThreshold threshold)
     return kOff; // quiet is no threshold
 }
 
-std::optional<AlertThreshold> thresholdFromKey(const QString& key)
+bool thresholdFromKey(const QString& key, AlertThreshold& threshold)
 {
-    if (key == kOff)
-        return AlertThreshold();
-    if (const std::optional<StormLevel> level = levelFromKey(key))
-        return AlertThreshold(*level);
-    return std::nullopt;
+    if (key == kOff) {
+        threshold.reset();
+        return true;
+    }
+    const std::optional<StormLevel> level = levelFromKey(key);
+    if (level)
+        threshold = *level;
+    return level.has_value();
 }
 
 SettingsFile::SettingsFile(QString path, SettingsWarning warn) : path_(std::move(path)), warn_(std::move(warn)) {}
@@ -139,9 +142,7 @@ WatchSettings SettingsFile::watchSettings() const
     settings.loadAtStart = file.flag(kLoadAtStartKey, defaults.loadAtStart);
     settings.keepInTray = file.flag(kKeepInTrayKey, defaults.keepInTray);
     if (const std::optional<QString> text = file.text(kThresholdKey)) {
-        if (const std::optional<AlertThreshold> threshold = thresholdFromKey(*text))
-            settings.threshold = *threshold;
-        else
+        if (!thresholdFromKey(*text, settings.threshold))
             file.outOfRange(kThresholdKey, *text, thresholdKey(defaults.threshold));
     }
     return settings;

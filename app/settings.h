@@ -40,8 +40,8 @@ QString defaultSettingsPath();
 
 // The threshold's word in the file and the dialog: "off", "active", "G1" ... "G5".
 QString thresholdKey(AlertThreshold threshold);
-// The threshold a word names; nullopt when it names none.
-std::optional<AlertThreshold> thresholdFromKey(const QString& key);
+// The threshold a word names, into `threshold`; false (and `threshold` untouched) when it names none.
+bool thresholdFromKey(const QString& key, AlertThreshold& threshold);
 
 class SettingsFile
 {

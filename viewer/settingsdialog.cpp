@@ -72,7 +72,7 @@ WatchSettings SettingsDialog::settings() const
     WatchSettings result;
     result.refreshAutomatically = refresh->isChecked();
     result.loadAtStart = loadAtStart->isChecked();
-    result.threshold = thresholdFromKey(threshold->currentData().toString()).value_or(WatchSettings().threshold);
+    thresholdFromKey(threshold->currentData().toString(), result.threshold); // every choice names one
     result.keepInTray = trayAvailable_ ? keepInTray->isChecked() : keptInTray_;
     return result;
 }

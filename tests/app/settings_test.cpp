@@ -162,10 +162,15 @@ TEST(SettingsThreshold, WordsBothWays)
                  {"G5", StormLevel::G5}};
     for (const auto& c : cases) {
         EXPECT_EQ(kp::thresholdKey(c.threshold), QLatin1String(c.key));
-        EXPECT_EQ(kp::thresholdFromKey(QLatin1String(c.key)), std::optional<kp::AlertThreshold>(c.threshold));
+        kp::AlertThreshold read = kp::StormLevel::G4;
+        EXPECT_TRUE(kp::thresholdFromKey(QLatin1String(c.key), read)) << c.key;
+        EXPECT_EQ(read, c.threshold) << c.key;
     }
-    for (const char* word : {"", "g1", "G0", "G6", "quiet", "OFF"})
-        EXPECT_EQ(kp::thresholdFromKey(QLatin1String(word)), std::nullopt) << word;
+    for (const char* word : {"", "g1", "G0", "G6", "quiet", "OFF"}) {
+        kp::AlertThreshold read = kp::StormLevel::G4;
+        EXPECT_FALSE(kp::thresholdFromKey(QLatin1String(word), read)) << word;
+        EXPECT_EQ(read, kp::StormLevel::G4) << word;
+    }
 }
 
 } // namespace
