@@ -1,10 +1,13 @@
 #include "app/commandline.h"
 
+#include "app/alert.h"
 #include "app/commandlineoptions.h"
 #include "app/csvexport.h"
 #include "app/downloadnotice.h"
+#include "app/notifier.h"
 #include "app/reportdownload.h"
 #include "app/reportload.h"
+#include "app/settings.h"
 #include "app/statusjson.h"
 #include "app/summary.h"
 
@@ -67,6 +70,25 @@ std::optional<LoadedReport> loadReport(const CommandLineRequest& request, const 
     return loaded;
 }
 
+// The window's alert, under the same rules and the same kept state: sent to the notification
+// service, or to standard error where none takes it.
+void alertIfDue(const std::vector<KIndexPoint>& points, const CommandLineSetup& setup, QTextStream& err)
+{
+    // The file's own warnings name the program already.
+    SettingsFile settings(setup.settingsFile, [&err](const QString& line) {
+        err << line << '\n';
+        err.flush();
+    });
+    const AlertDecision decision =
+        decideAlert(setup.clock(), points, settings.watchSettings().threshold, settings.alertState());
+    if (!decision.fire)
+        return;
+    settings.setAlertState(decision.nextState);
+    const AlertMessage message = alertMessage(decision, kFixedFormat);
+    if (!sendNotification(message))
+        say(err, message.summary + QStringLiteral(": ") + message.body);
+}
+
 int run(const CommandLineRequest& request, const CommandLineSetup& setup, QTextStream& out, QTextStream& err)
 {
     QString failure;
@@ -88,6 +110,9 @@ int run(const CommandLineRequest& request, const CommandLineSetup& setup, QTextS
         out << statusLine(statusJson(summary, points)) << '\n';
     else
         out << summaryLine(summary) << '\n';
+    out.flush();
+    if (request.notify && loaded->whole())
+        alertIfDue(points, setup, err);
     return kExitShown;
 }
 

@@ -4,6 +4,7 @@
 // the same output everywhere; all times are UTC.
 #pragma once
 
+#include "app/settings.h"
 #include "fetch/downloadsource.h"
 #include "platform/clock.h"
 
@@ -18,13 +19,16 @@ inline constexpr int kExitShown = 0;         // a report was shown (downloaded, 
 inline constexpr int kExitNothingToShow = 1; // no report and no readable copy
 inline constexpr int kExitUsage = 2;         // the options make no sense
 
-// Where a run gets the report from, where its copy lies, and what time it is. The defaults are
-// the build settings, DGD.txt in the working directory and the system's clock; tests set their own.
+// Where a run gets the report from, where its copy lies, what time it is, and where the settings
+// file (the alert threshold and the last alert, shared with the window) lies. The defaults are the
+// build settings, DGD.txt in the working directory, the system's clock and the user's settings
+// file; tests set their own.
 struct CommandLineSetup
 {
     DownloadSource source = builtInReportSource(); // FTP, then HTTPS
     QString localFile = QStringLiteral("DGD.txt");
     Clock clock = systemClock();
+    QString settingsFile = defaultSettingsPath();
 };
 
 // Runs the command line given by `arguments` (the first is the program) and returns the exit

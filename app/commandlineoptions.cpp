@@ -31,6 +31,12 @@ struct Options
     QCommandLineOption json{QStringLiteral("json"),
                             QStringLiteral("With --summary: print one line of JSON for a status bar "
                                            "(text, tooltip, class, percentage).")};
+    QCommandLineOption notify{
+        QStringLiteral("notify"),
+        QStringLiteral("With --summary: send a desktop notification when the latest value reaches the "
+                       "alert threshold of the settings file, once per crossing, as the window does "
+                       "(they share the state); without a notification service the alert goes to "
+                       "standard error.")};
 };
 
 // What was given, for the rules.
@@ -40,6 +46,7 @@ struct Given
     bool exportCsv = false;
     bool offline = false;
     bool json = false;
+    bool notify = false;
 };
 
 // A combination that makes no sense, and what the user is told. The first rule broken is reported.
@@ -55,6 +62,9 @@ constexpr UsageRule kUsageRules[] = {
     {[](const Given& g) { return g.json && g.exportCsv; },
      "--json goes with --summary, not with --export-csv"},
     {[](const Given& g) { return g.json && !g.summary; }, "--json goes with --summary"},
+    {[](const Given& g) { return g.notify && g.exportCsv; },
+     "--notify goes with --summary, not with --export-csv"},
+    {[](const Given& g) { return g.notify && !g.summary; }, "--notify goes with --summary"},
     {[](const Given& g) { return g.summary && g.exportCsv; },
      "give either --summary or --export-csv, not both"},
     {[](const Given& g) { return !g.summary && !g.exportCsv; },
@@ -78,7 +88,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
     parser.setApplicationDescription(kDescription);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addOptions({options.summary, options.exportCsv, options.offline, options.json});
+    parser.addOptions({options.summary, options.exportCsv, options.offline, options.json, options.notify});
 
     ParsedCommandLine parsed;
     parsed.helpText = parser.helpText();
@@ -102,7 +112,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
     }
 
     const Given given{parser.isSet(options.summary), parser.isSet(options.exportCsv),
-                      parser.isSet(options.offline), parser.isSet(options.json)};
+                      parser.isSet(options.offline), parser.isSet(options.json), parser.isSet(options.notify)};
     for (const UsageRule& rule : kUsageRules) {
         if (rule.broken(given)) {
             parsed.usageError = QString::fromLatin1(rule.message) + kSeeHelp;
@@ -114,6 +124,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
         given.summary ? CommandLineRequest::Action::Summary : CommandLineRequest::Action::ExportCsv;
     request.offline = given.offline;
     request.json = given.json;
+    request.notify = given.notify;
     parsed.request = request;
     return parsed;
 }

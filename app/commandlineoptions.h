@@ -17,6 +17,7 @@ struct CommandLineRequest
     Action action = Action::Summary;
     bool offline = false; // read the copy only; no download
     bool json = false;    // the summary as one line of JSON for a status bar
+    bool notify = false;  // alert as the window does, under the settings file's threshold and state
 };
 
 // A request, or the usage error (one line, without the program's name) that stops the run.

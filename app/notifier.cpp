@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <QVariantMap>
 #include <optional>
+#include <unistd.h>
 
 namespace kp {
 namespace {
@@ -51,9 +52,13 @@ QString sessionBusAddress()
     const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
     if (!address.isEmpty())
         return address;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    // Cron and some timers give no XDG_RUNTIME_DIR: the user's runtime folder is where systemd
+    // puts it.
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty())
+        runtime = QStringLiteral("/run/user/%1").arg(::getuid());
     const QString socket = runtime + QStringLiteral("/bus");
-    if (!runtime.isEmpty() && QFileInfo(socket).exists())
+    if (QFileInfo(socket).exists())
         return QStringLiteral("unix:path=") + socket;
     return QString();
 }

@@ -15,8 +15,9 @@ namespace kp {
 // Longest wait for the notification service's answer.
 constexpr int kNotifyTimeoutMs = 5000;
 
-// The session bus: DBUS_SESSION_BUS_ADDRESS, or unix:path=$XDG_RUNTIME_DIR/bus when that socket
-// exists; empty when there is neither (no bus is ever launched for an alert).
+// The session bus: DBUS_SESSION_BUS_ADDRESS, or unix:path=$XDG_RUNTIME_DIR/bus (/run/user/<uid>/bus
+// when XDG_RUNTIME_DIR is not set, as under cron) when that socket exists; empty when there is
+// none (no bus is ever launched for an alert).
 QString sessionBusAddress();
 
 // The Notify call for an alert: app name and icon "kpviewer", the alert's summary and body, no

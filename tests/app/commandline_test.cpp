@@ -60,7 +60,7 @@ TEST(CommandLine, HelpListsEveryOptionAndVersionIsTheProjects)
         const kptest::ProcessRun run = kpviewer({QString::fromLatin1(help)}, folder);
         ASSERT_TRUE(endedWith(run, kShown)) << help;
         EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
-        for (const char* option : {"--summary", "--export-csv", "--offline", "--json", "--version"})
+        for (const char* option : {"--summary", "--export-csv", "--offline", "--json", "--notify", "--version"})
             EXPECT_TRUE(run.out.contains(QLatin1String(option)))
                 << option << " missing in " << run.out.toStdString();
     }
@@ -86,6 +86,9 @@ TEST(CommandLine, UsageErrorsExitTwoWithOneLineAndNoData)
         {{"--offline", "--json"}, "--offline goes with --summary or --export-csv"},
         {{"--json"}, "--json goes with --summary"},
         {{"--export-csv", "--json"}, "--json goes with --summary, not with --export-csv"},
+        {{"--notify"}, "--notify goes with --summary"},
+        {{"--offline", "--notify"}, "--offline goes with --summary or --export-csv"},
+        {{"--export-csv", "--notify"}, "--notify goes with --summary, not with --export-csv"},
         {{"--summary", "--export-csv", "--offline"}, "give either --summary or --export-csv, not both"},
         {{"--"}, "nothing to do: give --summary or --export-csv"},
     };
