@@ -166,14 +166,14 @@ const DownloadCase kCases[] = {
     {.name = "StaleDecimalReport",
      .copy = "DGD.txt",
      .arguments = {"--summary", "--offline"},
-     .now = "2026-12-16T10:00:00Z",
+     .now = "2026-12-16T13:00:00Z", // the value's interval ended at 12:00 two days before
      .out = "Issued 14.12.26 02:30 UTC. Latest Kp 4o at 14.12.26 09:00 UTC. Level: active. "
             "The newest value is 2 days old.\n",
      .copyAfter = "DGD.txt"},
     {.name = "StaleDecimalReportAsJson",
      .copy = "DGD.txt",
      .arguments = {"--summary", "--offline", "--json"},
-     .now = "2026-12-14T15:00:01Z", // a second past six hours
+     .now = "2026-12-14T18:00:01Z", // a second past six hours after the interval's end
      .out = "{",
      .jsonClass = "stale",
      .jsonText = "Kp 4o",
