@@ -4,6 +4,7 @@
 // notification service, which records the Notify calls. Twice gives one alert; an old storm none;
 // the threshold is the settings file's; without a service the alert goes to standard error.
 #include "testing/notificationbus.h"
+#include "tests/common/notifycalls.h"
 #include "testing/testfiles.h"
 #include "tests/app/commandlineprocess.h"
 #include "tests/common/reportlines.h"
@@ -67,11 +68,9 @@ TEST_F(NotifyCommand, TwiceGivesOneAlert)
     }
     const QList<kptest::NotifyCall> calls = bus.notifyCalls();
     ASSERT_EQ(calls.size(), 1);
-    EXPECT_EQ(calls[0].appName, QStringLiteral("kpviewer"));
-    EXPECT_EQ(calls[0].icon, QStringLiteral("kpviewer"));
-    EXPECT_EQ(calls[0].summary, QStringLiteral("Geomagnetic storm G2 (Kp 6+)"));
-    EXPECT_EQ(calls[0].body, QStringLiteral("Kp 6+ (G2 moderate storm) in the three hours from 14.12.26 12:00 UTC."));
-    EXPECT_EQ(calls[0].hints.value(QStringLiteral("urgency")).toInt(), 1);
+    EXPECT_TRUE(kptest::isAlert(calls[0], QStringLiteral("Geomagnetic storm G2 (Kp 6+)"),
+                                QStringLiteral("Kp 6+ (G2 moderate storm) in the three hours from 14.12.26 12:00 UTC."),
+                                1));
     // The state the window reads too.
     const QByteArray settings = kptest::readAll(settingsPath());
     EXPECT_TRUE(settings.contains("lastMoment=2026-12-14T12:00:00Z")) << settings.constData();

@@ -3,6 +3,7 @@
 // failure or a hang.
 #include "app/notifier.h"
 #include "testing/notificationbus.h"
+#include "tests/common/notifycalls.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -24,10 +25,11 @@ private:
     QByteArray saved_;
 };
 
+const QString kBody = QStringLiteral("Kp 9o (G5 extreme storm) in the three hours from 14.12.26 12:00 UTC.");
+
 kp::AlertMessage message(const char* summary, bool critical)
 {
-    return {QString::fromLatin1(summary), QStringLiteral("Kp 9o (G5 extreme storm) in the three hours from 14.12.26 12:00 UTC."),
-            critical};
+    return {QString::fromLatin1(summary), kBody, critical};
 }
 
 TEST(Notifier, CallsTheServiceWithUrgencyByLevel)
@@ -51,15 +53,9 @@ TEST(Notifier, CallsTheServiceWithUrgencyByLevel)
         int urgency;
     } expected[] = {{"Geomagnetic storm G5 (Kp 9o)", 2}, {"Geomagnetic storm G1 (Kp 5-)", 1}};
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(calls[i].appName, QStringLiteral("kpviewer"));
+        EXPECT_TRUE(kptest::isAlert(calls[i], QLatin1String(expected[i].summary), kBody, expected[i].urgency));
         EXPECT_EQ(calls[i].replacesId, 0u);
-        EXPECT_EQ(calls[i].icon, QStringLiteral("kpviewer"));
-        EXPECT_EQ(calls[i].summary, QLatin1String(expected[i].summary));
-        EXPECT_TRUE(calls[i].body.endsWith(QStringLiteral("12:00 UTC."))) << calls[i].body.toStdString();
-        EXPECT_TRUE(calls[i].actions.isEmpty());
-        EXPECT_EQ(calls[i].hints.value(QStringLiteral("urgency")).toInt(), expected[i].urgency);
         EXPECT_EQ(calls[i].hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("kpviewer"));
-        EXPECT_EQ(calls[i].expireTimeout, -1);
     }
 }
 

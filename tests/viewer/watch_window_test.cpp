@@ -7,6 +7,7 @@
 #include "tests/common/reportlines.h"
 #include "tests/viewer/viewertestsupport.h"
 #include "testing/notificationbus.h"
+#include "tests/common/notifycalls.h"
 #include "testing/pyftpserver.h"
 #include "viewer/form1.h"
 #include "viewer/settingsdialog.h"
@@ -148,11 +149,9 @@ TEST_F(WatchWindow, ClockPastASlotLoadsTheNewReportAndAlertsOnce)
     EXPECT_TRUE(alerts[0][1].toBool()); // the service took it
     const QList<kptest::NotifyCall> calls = bus.notifyCalls();
     ASSERT_EQ(calls.size(), 1);
-    EXPECT_EQ(calls[0].appName, QStringLiteral("kpviewer"));
-    EXPECT_EQ(calls[0].icon, QStringLiteral("kpviewer"));
-    EXPECT_EQ(calls[0].summary, QStringLiteral("Geomagnetic storm G2 (Kp 6+)"));
-    EXPECT_EQ(calls[0].body, QStringLiteral("Kp 6+ (G2 moderate storm) in the three hours from 14.12.26 12:00 UTC."));
-    EXPECT_EQ(calls[0].hints.value(QStringLiteral("urgency")).toInt(), 1);
+    EXPECT_TRUE(kptest::isAlert(calls[0], QStringLiteral("Geomagnetic storm G2 (Kp 6+)"),
+                                QStringLiteral("Kp 6+ (G2 moderate storm) in the three hours from 14.12.26 12:00 UTC."),
+                                1));
     EXPECT_FALSE(form->summaryText().contains(QStringLiteral("Alert:")));
 
     // A press a little later brings the same, newest issue: the same storm alerts no more, and the
