@@ -36,8 +36,8 @@ struct AlertState
 struct AlertDecision
 {
     bool fire = false;
-    double value = 0;     // the newest known value, when fire
-    QDateTime moment;     // its interval's start, UTC
+    double value = 0; // the newest known value, when fire
+    QDateTime moment; // its interval's start, UTC
     StormLevel level = StormLevel::Quiet;
     AlertState nextState; // what to keep after this decision (the state given when nothing fired)
 };

@@ -112,7 +112,8 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
     }
 
     const Given given{parser.isSet(options.summary), parser.isSet(options.exportCsv),
-                      parser.isSet(options.offline), parser.isSet(options.json), parser.isSet(options.notify)};
+                      parser.isSet(options.offline), parser.isSet(options.json),
+                      parser.isSet(options.notify)};
     for (const UsageRule& rule : kUsageRules) {
         if (rule.broken(given)) {
             parsed.usageError = QString::fromLatin1(rule.message) + kSeeHelp;

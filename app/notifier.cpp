@@ -95,10 +95,11 @@ void Notifier::send(const AlertMessage& message)
         return;
     }
     auto* watcher = new QDBusPendingCallWatcher(bus->asyncCall(notifyCall(message), kNotifyTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, message](QDBusPendingCallWatcher* call) {
-        call->deleteLater();
-        emit sent(message, !call->isError());
-    });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, message](QDBusPendingCallWatcher* call) {
+                call->deleteLater();
+                emit sent(message, !call->isError());
+            });
 }
 
 } // namespace kp

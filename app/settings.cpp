@@ -45,7 +45,8 @@ public:
                                  "keep their defaults")
                       .arg(path_));
         else if (settings_.status() == QSettings::AccessError)
-            warn_(QStringLiteral("kpviewer: the settings file %1 cannot be read; using the defaults").arg(path_));
+            warn_(QStringLiteral("kpviewer: the settings file %1 cannot be read; using the defaults")
+                      .arg(path_));
     }
 
     // The key's text; nullopt when the key is absent.
@@ -131,7 +132,10 @@ bool thresholdFromKey(const QString& key, AlertThreshold& threshold)
     return level.has_value();
 }
 
-SettingsFile::SettingsFile(QString path, SettingsWarning warn) : path_(std::move(path)), warn_(std::move(warn)) {}
+SettingsFile::SettingsFile(QString path, SettingsWarning warn)
+    : path_(std::move(path)), warn_(std::move(warn))
+{
+}
 
 WatchSettings SettingsFile::watchSettings() const
 {

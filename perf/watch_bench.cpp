@@ -55,8 +55,10 @@ QByteArray reportAt(const QDateTime& now, bool storm)
         values += QByteArray(value) + (i < 7 ? " " : "");
     }
     // Issued at 00:30, the newest value is the day before's last.
-    const QByteArray dayBefore = QByteArray("3.00 3.00 3.00 3.00 3.00 3.00 3.00 ") +
-                                 (known == 0 && storm ? "6.33" : known == 0 ? "2.00" : "3.00");
+    const QByteArray dayBefore =
+        QByteArray("3.00 3.00 3.00 3.00 3.00 3.00 3.00 ") + (known == 0 && storm ? "6.33"
+                                                             : known == 0        ? "2.00"
+                                                                                 : "3.00");
     return ":Product: Daily Geomagnetic Data          DGD.txt\n:Issued: " +
            QLocale::c().toString(issued, QStringLiteral("HHmm 'UT' dd MMM yyyy")).toLatin1() +
            "\n#\n#  Date        A     K-indices        A     K-indices        A     K-indices\n" +
@@ -80,7 +82,8 @@ struct Soak
             return false;
         }
         // The alerts go to no notification service, whatever session the bench runs in.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir.filePath(QStringLiteral("no-bus")).toLocal8Bit());
+        qputenv("DBUS_SESSION_BUS_ADDRESS",
+                "unix:path=" + dir.filePath(QStringLiteral("no-bus")).toLocal8Bit());
         ViewerSettings settings;
         settings.source.ftp.host = QStringLiteral("127.0.0.1");
         settings.source.ftp.port = ftp.port();

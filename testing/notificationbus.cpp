@@ -98,7 +98,8 @@ bool NotificationBus::start()
         return fail(QStringLiteral("cannot connect to the bus: ") + connection.lastError().message());
     while (!connection.interface()->isServiceRegistered(kService)) {
         if (service_.state() == QProcess::NotRunning)
-            return fail(QStringLiteral("the notification service ended (exit code %1)").arg(service_.exitCode()));
+            return fail(
+                QStringLiteral("the notification service ended (exit code %1)").arg(service_.exitCode()));
         if (deadline.hasExpired())
             return fail(QStringLiteral("the notification service did not come up"));
         QThread::msleep(kPollMs);
@@ -153,8 +154,8 @@ QList<NotifyCall> NotificationBus::notifyCalls()
 void NotificationBus::clearCalls()
 {
     testConnection(address_).call(
-        QDBusMessage::createMethodCall(kService, kPath, kMockInterface, QStringLiteral("ClearCalls")), QDBus::Block,
-        kCallLimitMs);
+        QDBusMessage::createMethodCall(kService, kPath, kMockInterface, QStringLiteral("ClearCalls")),
+        QDBus::Block, kCallLimitMs);
 }
 
 QString NotificationBus::log() const
@@ -163,7 +164,8 @@ QString NotificationBus::log() const
     for (const char* name : {"bus.log", "service.log"}) {
         QFile file(dir_.filePath(QLatin1String(name)));
         if (file.open(QIODevice::ReadOnly))
-            text += QStringLiteral("\n%1: %2").arg(QLatin1String(name), QString::fromLocal8Bit(file.readAll()));
+            text +=
+                QStringLiteral("\n%1: %2").arg(QLatin1String(name), QString::fromLocal8Bit(file.readAll()));
     }
     return text;
 }

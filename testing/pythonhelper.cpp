@@ -50,7 +50,8 @@ bool PythonHelper::start(const QString& script, const QStringList& arguments, st
         return fail(QStringLiteral("%1 did not start: %2").arg(kPython3, process_.errorString()));
     const FirstLine first = firstLine(process_, limit, kMaxPortLine);
     if (first.ended)
-        return fail(QStringLiteral("the helper ended (exit code %1) without reporting its port").arg(first.exitCode));
+        return fail(
+            QStringLiteral("the helper ended (exit code %1) without reporting its port").arg(first.exitCode));
     if (!first.line)
         return fail(QStringLiteral("the helper reported no port within %1 ms").arg(limit.count()));
     const std::optional<QByteArray>& line = first.line;

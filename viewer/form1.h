@@ -4,23 +4,23 @@
 // icon where the desktop has a tray, and the settings dialog for these choices.
 #pragma once
 
+#include "app/alert.h"
+#include "app/downloadnotice.h"
+#include "app/notifier.h"
+#include "app/reportload.h"
+#include "app/schedule.h"
+#include "app/settings.h"
+#include "app/summary.h"
 #include "chart/chart.h"
 #include "chart/lineseries.h"
 #include "chart/pointseries.h"
+#include "fetch/download.h"
+#include "fetch/downloadsource.h"
+#include "platform/clock.h"
 #include "platform/formatsettings.h"
 #include "platform/panel.h"
 #include "platform/statusbar.h"
 #include "readout/readoutstate.h"
-#include "app/downloadnotice.h"
-#include "app/reportload.h"
-#include "fetch/download.h"
-#include "fetch/downloadsource.h"
-#include "platform/clock.h"
-#include "app/alert.h"
-#include "app/notifier.h"
-#include "app/schedule.h"
-#include "app/settings.h"
-#include "app/summary.h"
 
 #include <QByteArrayView>
 #include <QCursor>
@@ -178,7 +178,7 @@ private:
     std::optional<QDateTime> shownIssue_; // the issue time of the report shown
     std::optional<QDateTime> issueBeforeCheck_;
     bool reportBeforeCheck_ = false;
-    QDateTime spreadSlot_;                // the slot the spread was drawn for
+    QDateTime spreadSlot_; // the slot the spread was drawn for
     int spread_ = 0;
     kp::Notifier notifier_;
     std::optional<kp::Summary> summary_; // the last report's summary; none before the first

@@ -76,9 +76,10 @@ void TForm1::scheduledCheckFinished(const kp::FetchOutcome& outcome)
             kp::readReportCopy(settings_.localFile, fs, kp::currentYear(settings_.clock));
         if (!loaded.whole()) {
             checkEnded(false);
-            setNotice(QStringLiteral("The new report could not be read: %1 The report shown is the last good one.")
-                          .arg(kp::withFullStop(kp::failureBoxText(loaded.failure))) +
-                      kp::nextTryLine(due_, fs));
+            setNotice(
+                QStringLiteral("The new report could not be read: %1 The report shown is the last good one.")
+                    .arg(kp::withFullStop(kp::failureBoxText(loaded.failure))) +
+                kp::nextTryLine(due_, fs));
             return;
         }
         setNotice(notice.text, notice.style);

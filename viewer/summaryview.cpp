@@ -36,10 +36,12 @@ QString summaryRichText(const Summary& summary)
     }
     if (!summary.alert.isEmpty()) {
         html += QStringLiteral("<div style=\"background-color:%1; color:%2\"><b>%3</b></div>")
-                    .arg(QLatin1String(kAlertBackground), QLatin1String(kAlertForeground), escaped(summary.alert));
+                    .arg(QLatin1String(kAlertBackground), QLatin1String(kAlertForeground),
+                         escaped(summary.alert));
     }
     if (!summary.watch.isEmpty())
-        html += QStringLiteral("<div style=\"color:%1\">%2</div>").arg(QLatin1String(kWatchForeground), escaped(summary.watch));
+        html += QStringLiteral("<div style=\"color:%1\">%2</div>")
+                    .arg(QLatin1String(kWatchForeground), escaped(summary.watch));
     return html;
 }
 

@@ -60,7 +60,8 @@ TEST(CommandLine, HelpListsEveryOptionAndVersionIsTheProjects)
         const kptest::ProcessRun run = kpviewer({QString::fromLatin1(help)}, folder);
         ASSERT_TRUE(endedWith(run, kShown)) << help;
         EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
-        for (const char* option : {"--summary", "--export-csv", "--offline", "--json", "--notify", "--version"})
+        for (const char* option :
+             {"--summary", "--export-csv", "--offline", "--json", "--notify", "--version"})
             EXPECT_TRUE(run.out.contains(QLatin1String(option)))
                 << option << " missing in " << run.out.toStdString();
     }

@@ -53,9 +53,11 @@ TEST(Notifier, CallsTheServiceWithUrgencyByLevel)
         int urgency;
     } expected[] = {{"Geomagnetic storm G5 (Kp 9o)", 2}, {"Geomagnetic storm G1 (Kp 5-)", 1}};
     for (int i = 0; i < 2; ++i) {
-        EXPECT_TRUE(kptest::isAlert(calls[i], QLatin1String(expected[i].summary), kBody, expected[i].urgency));
+        EXPECT_TRUE(
+            kptest::isAlert(calls[i], QLatin1String(expected[i].summary), kBody, expected[i].urgency));
         EXPECT_EQ(calls[i].replacesId, 0u);
-        EXPECT_EQ(calls[i].hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("kpviewer"));
+        EXPECT_EQ(calls[i].hints.value(QStringLiteral("desktop-entry")).toString(),
+                  QStringLiteral("kpviewer"));
     }
 }
 

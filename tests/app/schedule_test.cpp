@@ -33,7 +33,7 @@ TEST(Schedule, SlotsAndTheirEdges)
         {utc(14, 17, 0), utc(14, 15, 35), utc(14, 18, 35)},
         {utc(14, 18, 35), utc(14, 18, 35), utc(14, 21, 35)},
         {utc(14, 21, 34), utc(14, 18, 35), utc(14, 21, 35)},
-        {utc(14, 21, 35), utc(14, 21, 35), utc(15, 0, 35)},    // past midnight
+        {utc(14, 21, 35), utc(14, 21, 35), utc(15, 0, 35)}, // past midnight
         {utc(31, 23, 59, 59), utc(31, 21, 35), QDateTime(QDate(2027, 1, 1), QTime(0, 35), Qt::UTC)},
     };
     for (const auto& c : cases) {

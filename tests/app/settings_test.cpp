@@ -20,7 +20,10 @@ protected:
     // A file in a folder that does not exist yet, as on a first start.
     QString path() const { return dir_.filePath(QStringLiteral("kpviewer/kpviewer.conf")); }
 
-    kp::SettingsFile file() { return kp::SettingsFile(path(), [this](const QString& line) { warnings << line; }); }
+    kp::SettingsFile file()
+    {
+        return kp::SettingsFile(path(), [this](const QString& line) { warnings << line; });
+    }
 
     void write(const QByteArray& bytes)
     {
@@ -86,11 +89,13 @@ TEST_F(SettingsFileTest, ValuesOutOfRangeGiveTheirDefaultsAndOneLineEach)
         kp::WatchSettings settings;
         const char* warning; // a part of the one line expected
     } cases[] = {
-        {"[alerts]\nthreshold=G9\n[refresh]\nautomatic=false\n", {false, false, StormLevel::G1, false},
+        {"[alerts]\nthreshold=G9\n[refresh]\nautomatic=false\n",
+         {false, false, StormLevel::G1, false},
          "alerts/threshold=G9 is not a valid value; using G1"},
         {"[alerts]\nthreshold=quiet\n", {}, "alerts/threshold=quiet"},
         {"[refresh]\nautomatic=maybe\n", {}, "refresh/automatic=maybe is not a valid value; using true"},
-        {"[refresh]\nloadAtStart=1\n[alerts]\nthreshold=off\n", {true, false, std::nullopt, false},
+        {"[refresh]\nloadAtStart=1\n[alerts]\nthreshold=off\n",
+         {true, false, std::nullopt, false},
          "refresh/loadAtStart=1"},
         {"[tray]\nkeepWatching=\n", {}, "tray/keepWatching="},
     };
@@ -133,7 +138,8 @@ TEST_F(SettingsFileTest, AFolderInThePlaceOfTheFile)
 {
     ASSERT_TRUE(QDir().mkpath(path()));
     EXPECT_EQ(file().watchSettings(), kp::WatchSettings());
-    EXPECT_FALSE(file().setAlertState({QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC), StormLevel::G2}));
+    EXPECT_FALSE(
+        file().setAlertState({QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC), StormLevel::G2}));
     EXPECT_FALSE(warnings.isEmpty());
 }
 
@@ -144,9 +150,11 @@ TEST(SettingsPath, FollowsXdgConfigHome)
     qputenv("XDG_CONFIG_HOME", "/tmp/somewhere");
     EXPECT_EQ(kp::defaultSettingsPath(), QStringLiteral("/tmp/somewhere/kpviewer/kpviewer.conf"));
     qputenv("XDG_CONFIG_HOME", "relative/ignored");
-    EXPECT_EQ(kp::defaultSettingsPath(), QDir::homePath() + QStringLiteral("/.config/kpviewer/kpviewer.conf"));
+    EXPECT_EQ(kp::defaultSettingsPath(),
+              QDir::homePath() + QStringLiteral("/.config/kpviewer/kpviewer.conf"));
     qunsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(kp::defaultSettingsPath(), QDir::homePath() + QStringLiteral("/.config/kpviewer/kpviewer.conf"));
+    EXPECT_EQ(kp::defaultSettingsPath(),
+              QDir::homePath() + QStringLiteral("/.config/kpviewer/kpviewer.conf"));
     if (wasSet)
         qputenv("XDG_CONFIG_HOME", saved);
 }
@@ -157,8 +165,8 @@ TEST(SettingsThreshold, WordsBothWays)
     {
         const char* key;
         kp::AlertThreshold threshold;
-    } cases[] = {{"off", std::nullopt},       {"active", StormLevel::Active}, {"G1", StormLevel::G1},
-                 {"G2", StormLevel::G2},      {"G3", StormLevel::G3},         {"G4", StormLevel::G4},
+    } cases[] = {{"off", std::nullopt},  {"active", StormLevel::Active}, {"G1", StormLevel::G1},
+                 {"G2", StormLevel::G2}, {"G3", StormLevel::G3},         {"G4", StormLevel::G4},
                  {"G5", StormLevel::G5}};
     for (const auto& c : cases) {
         EXPECT_EQ(kp::thresholdKey(c.threshold), QLatin1String(c.key));

@@ -73,7 +73,7 @@ TEST(Staleness, AroundTheSixHourEdgeAndInWholeUnits)
         qint64 age;
         const char* text;
     } cases[] = {
-        {-kDay, ""}, // a clock behind the data
+        {-kDay, ""},      // a clock behind the data
         {-2 * kHour, ""}, // the interval is still running
         {0, ""},
         {6 * kHour - 1, ""},

@@ -122,8 +122,9 @@ TEST_F(SummaryWindow, ReportWithoutIssueTimeStillShowsTheLatestValue)
     ASSERT_TRUE(kptest::pressAndWait(*form));
     // The value is fresh at the window's clock and reaches the default threshold: with no
     // notification service in the tests, the summary line carries the alert.
-    EXPECT_EQ(form->summaryText(), QStringLiteral("Latest Kp 9o at 01.11.23 21:00 UTC\nLevel: G5 extreme storm\n"
-                                                  "Alert: Geomagnetic storm G5 (Kp 9o)"));
+    EXPECT_EQ(form->summaryText(),
+              QStringLiteral("Latest Kp 9o at 01.11.23 21:00 UTC\nLevel: G5 extreme storm\n"
+                             "Alert: Geomagnetic storm G5 (Kp 9o)"));
     EXPECT_FALSE(form->notice().contains(QStringLiteral("issued"))) << form->notice().toStdString();
 }
 

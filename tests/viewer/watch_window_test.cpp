@@ -3,12 +3,12 @@
 // once, through a real notification service on a private session bus; failures go to the notice
 // with the next try, a report that does not read whole is not half shown, a press during a
 // scheduled check starts nothing, and the settings steer it all.
+#include "testing/notificationbus.h"
+#include "testing/pyftpserver.h"
 #include "tests/common/failurerecorder.h"
+#include "tests/common/notifycalls.h"
 #include "tests/common/reportlines.h"
 #include "tests/viewer/viewertestsupport.h"
-#include "testing/notificationbus.h"
-#include "tests/common/notifycalls.h"
-#include "testing/pyftpserver.h"
 #include "viewer/form1.h"
 #include "viewer/settingsdialog.h"
 
@@ -31,7 +31,8 @@ QDateTime utc(int day, int hour, int minute)
 
 // A report issued at `issued` ("1530 UT 14 Dec 2026") with two days: 13 December, quiet, and
 // 14 December with `today` as its eight planetary K fields.
-QByteArray report(const QByteArray& issued, const QByteArray& today, const QByteArray& todayDate = "2026 12 14")
+QByteArray report(const QByteArray& issued, const QByteArray& today,
+                  const QByteArray& todayDate = "2026 12 14")
 {
     return kptest::reportOf({":Product: Daily Geomagnetic Data          DGD.txt", ":Issued: " + issued, "#",
                              kptest::kMarkerLine,
@@ -142,16 +143,17 @@ TEST_F(WatchWindow, ClockPastASlotLoadsTheNewReportAndAlertsOnce)
     // Past the slot: the new report without a press, and one alert.
     ASSERT_TRUE(tickAt(*form, utc(14, 18, 36)));
     EXPECT_DOUBLE_EQ(form->Series1->y(12), 6.33);
-    EXPECT_TRUE(form->summaryText().contains(QStringLiteral("Latest Kp 6+"))) << form->summaryText().toStdString();
+    EXPECT_TRUE(form->summaryText().contains(QStringLiteral("Latest Kp 6+")))
+        << form->summaryText().toStdString();
     EXPECT_EQ(form->nextCheckDue(), utc(14, 21, 35));
     waitForAlerts(alerts, 1);
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_TRUE(alerts[0][1].toBool()); // the service took it
     const QList<kptest::NotifyCall> calls = bus.notifyCalls();
     ASSERT_EQ(calls.size(), 1);
-    EXPECT_TRUE(kptest::isAlert(calls[0], QStringLiteral("Geomagnetic storm G2 (Kp 6+)"),
-                                QStringLiteral("Kp 6+ (G2 moderate storm) in the three hours from 14.12.26 12:00 UTC."),
-                                1));
+    EXPECT_TRUE(kptest::isAlert(
+        calls[0], QStringLiteral("Geomagnetic storm G2 (Kp 6+)"),
+        QStringLiteral("Kp 6+ (G2 moderate storm) in the three hours from 14.12.26 12:00 UTC."), 1));
     EXPECT_FALSE(form->summaryText().contains(QStringLiteral("Alert:")));
 
     // A press a little later brings the same, newest issue: the same storm alerts no more, and the
@@ -198,7 +200,8 @@ TEST_F(WatchWindow, AnOldStormSendsNothing)
 TEST_F(WatchWindow, WithoutANotificationServiceTheSummaryLineShowsTheAlert)
 {
     // The tests' environment has no session bus (tests/common/testmain.cpp).
-    ASSERT_TRUE(ftp.put(kRemote, report("1830 UT 14 Dec 2026", "2.00 3.00 2.33 3.00 8.33 -1.00 -1.00 -1.00")));
+    ASSERT_TRUE(
+        ftp.put(kRemote, report("1830 UT 14 Dec 2026", "2.00 3.00 2.33 3.00 8.33 -1.00 -1.00 -1.00")));
     auto form = makeForm();
     QSignalSpy alerts(form.get(), &TForm1::alertRaised);
     ASSERT_TRUE(kptest::pressAndWait(*form));
@@ -231,10 +234,12 @@ TEST_F(WatchWindow, FailuresGoToTheNoticeAndBackOff)
     for (const auto& t : tries) {
         ASSERT_TRUE(tickAt(*form, t.at));
         EXPECT_EQ(form->nextCheckDue(), t.next);
-        EXPECT_TRUE(form->notice().startsWith(QStringLiteral("The download failed"))) << form->notice().toStdString();
+        EXPECT_TRUE(form->notice().startsWith(QStringLiteral("The download failed")))
+            << form->notice().toStdString();
         EXPECT_TRUE(form->notice().endsWith(QLatin1Char('\n') + QLatin1String(t.nextText)))
             << form->notice().toStdString();
-        EXPECT_TRUE(form->summaryText().endsWith(QStringLiteral("next check ") + QLatin1String(t.nextText).mid(12, 9)))
+        EXPECT_TRUE(form->summaryText().endsWith(QStringLiteral("next check ") +
+                                                 QLatin1String(t.nextText).mid(12, 9)))
             << form->summaryText().toStdString();
     }
     // No box, and the last good report stays.
@@ -249,13 +254,15 @@ TEST_F(WatchWindow, AReportThatDoesNotReadWholeIsNotHalfShown)
     ASSERT_TRUE(kptest::pressAndWait(*form));
     const QString quietDays = form->Memo1->toPlainText();
     // The first data line reads, so the download takes it; the second's date is refused.
-    ASSERT_TRUE(ftp.put(kRemote, report("1830 UT 14 Dec 2026", "2.00 3.00 2.33 3.00 6.33 -1.00 -1.00 -1.00",
-                                        "2026 13 14")));
+    ASSERT_TRUE(ftp.put(
+        kRemote, report("1830 UT 14 Dec 2026", "2.00 3.00 2.33 3.00 6.33 -1.00 -1.00 -1.00", "2026 13 14")));
     ASSERT_TRUE(tickAt(*form, utc(14, 18, 36)));
     EXPECT_TRUE(failures.isEmpty()) << failures.join(" | ").toStdString();
-    EXPECT_TRUE(form->notice().startsWith(QStringLiteral("The new report could not be read: '14.13.2026' is not a valid date.")))
+    EXPECT_TRUE(form->notice().startsWith(
+        QStringLiteral("The new report could not be read: '14.13.2026' is not a valid date.")))
         << form->notice().toStdString();
-    EXPECT_TRUE(form->notice().endsWith(QStringLiteral("\nNext try at 18:41 UTC."))) << form->notice().toStdString();
+    EXPECT_TRUE(form->notice().endsWith(QStringLiteral("\nNext try at 18:41 UTC.")))
+        << form->notice().toStdString();
     EXPECT_EQ(form->Series1->count(), 16);
     EXPECT_EQ(form->Memo1->toPlainText(), quietDays);
     EXPECT_EQ(form->nextCheckDue(), utc(14, 18, 41));
@@ -271,7 +278,8 @@ TEST_F(WatchWindow, APressDuringAScheduledCheckStartsNothing)
     ASSERT_TRUE(form->isScheduledCheck());
     EXPECT_FALSE(form->Button1->isEnabled());
     EXPECT_NE(form->cursor().shape(), Qt::BusyCursor); // a scheduled check does not take the pointer
-    EXPECT_TRUE(form->summaryText().endsWith(QStringLiteral("\nchecking now"))) << form->summaryText().toStdString();
+    EXPECT_TRUE(form->summaryText().endsWith(QStringLiteral("\nchecking now")))
+        << form->summaryText().toStdString();
     form->Button1Click();
     ASSERT_TRUE(finished.wait(kptest::kLoadWaitMs));
     QTest::qWait(300);
@@ -300,7 +308,8 @@ TEST_F(WatchWindow, SettingsDialogTurnsRefreshOffAndOnAndIsStored)
     dialog->accept();
     QApplication::processEvents();
     EXPECT_FALSE(form->nextCheckDue().isValid());
-    EXPECT_FALSE(form->summaryText().contains(QStringLiteral("next check"))) << form->summaryText().toStdString();
+    EXPECT_FALSE(form->summaryText().contains(QStringLiteral("next check")))
+        << form->summaryText().toStdString();
     EXPECT_FALSE(tickAt(*form, utc(14, 18, 40)));
     EXPECT_EQ(form->watchSettings().threshold, kp::StormLevel::G3);
 

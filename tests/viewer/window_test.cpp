@@ -82,7 +82,8 @@ TEST_F(ViewerWindow, LayoutAtTheDesignSizeAndAfterAResize)
     EXPECT_EQ(settingsButton->geometry().topLeft(), QPoint(6, summaryRoom));
     EXPECT_LE(settingsButton->height(), 24);
     EXPECT_LT(settingsButton->width(), 248 / 2);
-    EXPECT_TRUE(settingsButton->toolTip().contains(QStringLiteral("Ctrl+,"))) << settingsButton->toolTip().toStdString();
+    EXPECT_TRUE(settingsButton->toolTip().contains(QStringLiteral("Ctrl+,")))
+        << settingsButton->toolTip().toStdString();
     EXPECT_EQ(form->Memo1->geometry(), QRect(6, summaryRoom + rowRoom, 248, 319 - summaryRoom - rowRoom));
     EXPECT_EQ(form->Button1->geometry(), QRect(6, 325, 248, 25));
     EXPECT_EQ(form->sb->panelRect(2), QRect(140, 0, 150, 19));
