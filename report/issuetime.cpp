@@ -31,15 +31,6 @@ int digitsValue(QStringView word, qsizetype maxDigits)
     return value;
 }
 
-int monthNumber(QStringView word)
-{
-    for (int i = 0; i < 12; ++i) {
-        if (word.compare(QLatin1String(kMonthNames[i]), Qt::CaseInsensitive) == 0)
-            return i + 1;
-    }
-    return -1;
-}
-
 // The first line that starts with the tag, without the tag; nullopt when there is none.
 std::optional<QByteArrayView> issuedLine(QByteArrayView bytes)
 {
@@ -58,6 +49,15 @@ std::optional<QByteArrayView> issuedLine(QByteArrayView bytes)
 }
 
 } // namespace
+
+int monthNumber(QStringView word)
+{
+    for (int i = 0; i < 12; ++i) {
+        if (word.compare(QLatin1String(kMonthNames[i]), Qt::CaseInsensitive) == 0)
+            return i + 1;
+    }
+    return -1;
+}
 
 std::optional<QDateTime> reportIssueTime(QByteArrayView bytes)
 {
