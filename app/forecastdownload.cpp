@@ -1,7 +1,6 @@
 #include "app/forecastdownload.h"
 
-#include "platform/failure.h"
-#include "report/report.h"
+#include "app/reportload.h"
 
 namespace kp {
 
@@ -19,14 +18,9 @@ FetchOutcome downloadForecast(const DownloadSource& source, const QString& local
 LoadedForecast readForecastCopy(const QString& path)
 {
     LoadedForecast loaded;
-    try {
-        loaded.bytes = readReportFile(path);
-    } catch (const Failure& failure) {
-        loaded.failure = failure.message();
-        return loaded;
-    }
-    loaded.read = true;
-    loaded.content = readForecast(loaded.bytes);
+    loaded.read = readCopyBytes(path, loaded.bytes, loaded.failure);
+    if (loaded.read)
+        loaded.content = readForecast(loaded.bytes);
     return loaded;
 }
 

@@ -1,6 +1,6 @@
 #include "report/forecast.h"
 
-#include "report/issuetime.h"
+#include "report/datewords.h"
 #include "report/refusedcontent.h"
 #include "report/report.h"
 
@@ -55,20 +55,6 @@ QStringList wordsOf(QByteArrayView line)
     return QString::fromLatin1(line).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
-// Digits only, at most `maxDigits` of them, as a number; -1 otherwise.
-int digitsValue(QStringView word, qsizetype maxDigits)
-{
-    if (word.isEmpty() || word.size() > maxDigits)
-        return -1;
-    int value = 0;
-    for (const QChar c : word) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return -1;
-        value = value * 10 + (c.unicode() - '0');
-    }
-    return value;
-}
-
 // The interval a row's first word names ("00-03UT" is 0, "21-00UT" is 7), or -1.
 int intervalOf(QStringView word)
 {
@@ -115,21 +101,8 @@ std::optional<QDateTime> issueTime(QByteArrayView line)
     const QStringList words = wordsOf(line.sliced(kIssuedTag.size()));
     if (words.size() < kIssuedWords)
         return std::nullopt;
-    const QString& zone = words[kIssuedZoneWord];
-    const QString& time = words[kIssuedTimeWord];
-    if ((zone != QLatin1String("UTC") && zone != QLatin1String("UT")) || time.size() != 4)
-        return std::nullopt;
-    const int year = digitsValue(words[kIssuedYearWord], 4);
-    const int month = monthNumber(words[kIssuedMonthWord]);
-    const int day = digitsValue(words[kIssuedDayWord], 2);
-    const int hhmm = digitsValue(time, 4);
-    if (year < 1 || month < 0 || day < 0 || hhmm < 0)
-        return std::nullopt;
-    const QDate date(year, month, day);
-    const QTime clock(hhmm / 100, hhmm % 100);
-    if (!date.isValid() || !clock.isValid())
-        return std::nullopt;
-    return QDateTime(date, clock, Qt::UTC);
+    return issueMoment(words[kIssuedYearWord], words[kIssuedMonthWord], words[kIssuedDayWord],
+                       words[kIssuedTimeWord], words[kIssuedZoneWord]);
 }
 
 // A day of the header before its year is known.

@@ -3,7 +3,6 @@
 
 #include <QByteArrayView>
 #include <QDateTime>
-#include <QStringView>
 #include <optional>
 
 namespace kp {
@@ -11,9 +10,5 @@ namespace kp {
 // The moment in the report's ":Issued:" line (":Issued: 1530 UT 01 Nov 2023" is 2023-11-01 15:30
 // UTC). nullopt when there is no such line or it does not hold a real moment.
 std::optional<QDateTime> reportIssueTime(QByteArrayView bytes);
-
-// The month an English three-letter name stands for, in any case ("Dec", "DEC": 12); -1 for
-// anything else.
-int monthNumber(QStringView word);
 
 } // namespace kp

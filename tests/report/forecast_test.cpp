@@ -9,10 +9,13 @@
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 #include <set>
 
 namespace {
+
+constexpr double kGap = std::numeric_limits<double>::quiet_NaN();
 
 QDateTime utc(int year, int month, int day, int hour, int minute = 0)
 {
@@ -232,13 +235,20 @@ std::set<int> rowPoints(int i)
     return {i, 8 + i, 16 + i};
 }
 
+// A value written otherwise than the base forecast's: its text, and what it reads as (NaN: a gap).
+struct Written
+{
+    QString text;
+    double value;
+};
+
 struct LayoutCase
 {
     const char* name;
     QByteArray bytes;
-    bool days;                         // the points exist (the issue time and the three days are known)
-    std::set<int> gaps;                // points that are gaps; every other one has its base value
-    std::map<int, QString> texts = {}; // texts other than the base value's (a gap's own text included)
+    bool days;                           // the points exist (the issue time and the three days are known)
+    std::set<int> missing = {};          // gaps without a text (rows missing or not placed)
+    std::map<int, Written> written = {}; // every other point has its base value and text
 };
 
 void PrintTo(const LayoutCase& c, std::ostream* out)
@@ -254,117 +264,56 @@ std::vector<LayoutCase> layoutCases()
     QByteArray blankLines = kHead + kTitle + "\n  \n" + kHeader + "\n";
     for (int i = 0; i < 8; ++i)
         blankLines += baseRow(i) + (i % 2 ? "\n\n" : "   \t\n");
-    QByteArray tabs = withRow(0, "00-03UT\t0.00\t2.67\t5.33\n");
     const QByteArray base = baseForecast();
     // Cut in the last value of a row: "6.67" becomes "6", which would read as a wrong value.
-    QByteArray cut = base.left(base.indexOf("12-15UT") + baseRow(4).size() - 4);
-    QByteArray cutAtLineEnd = base.left(base.indexOf("12-15UT"));
+    const QByteArray cut = base.left(base.indexOf("12-15UT") + baseRow(4).size() - 4);
+    const QByteArray cutAtLineEnd = base.left(base.indexOf("12-15UT"));
     const std::set<int> rowsFrom4 = {4, 5, 6, 7, 12, 13, 14, 15, 20, 21, 22, 23};
-    std::set<int> rowsFrom5 = rowsFrom4;
-    for (const int i : {4, 12, 20})
-        rowsFrom5.erase(i);
 
     return {
-        {"DecimalLayout", base, true, {}},
-        {"CrLfLineEnds", QByteArray(base).replace("\n", "\r\n"), true, {}},
-        {"ExtraBlankLinesAndTrailingBlanks", blankLines, true, {}},
-        {"TabsBetweenValues", tabs, true, {}},
-        {"RowsInAnyOrder", reversed, true, {}},
-        {"StormTagsAfterValues", withRow(3, "09-12UT       1.00 (G1)    3.67 (G5)    6.33 (G2)\n"), true, {}},
-        {"StormTagsRunIntoValues", withRow(3, "09-12UT       1.00(G1)    3.67    6.33(G2)\n"), true, {}},
+        {"DecimalLayout", base, true},
+        {"CrLfLineEnds", QByteArray(base).replace("\n", "\r\n"), true},
+        {"ExtraBlankLinesAndTrailingBlanks", blankLines, true},
+        {"TabsBetweenValues", withRow(0, "00-03UT\t0.00\t2.67\t5.33\n"), true},
+        {"RowsInAnyOrder", reversed, true},
+        {"StormTagsAfterValues", withRow(3, "09-12UT       1.00 (G1)    3.67 (G5)    6.33 (G2)\n"), true},
+        {"StormTagsRunIntoValues", withRow(3, "09-12UT       1.00(G1)    3.67    6.33(G2)\n"), true},
         {"WholeNumbers",
          withRow(2, "06-09UT       0    3    5\n"),
          true,
          {},
-         {{2, QStringLiteral("0")}, {10, QStringLiteral("3")}, {18, QStringLiteral("5")}}},
-        {"MissingRow", withRow(5, ""), true, rowPoints(5), {{5, {}}, {13, {}}, {21, {}}}},
-        {"RowWithTwoValues",
-         withRow(6, "18-21UT       2.00         6.67\n"),
-         true,
-         rowPoints(6),
-         {{6, {}}, {14, {}}, {22, {}}}},
-        {"RowWithFourValues",
-         withRow(6, "18-21UT       2.00  4.67  6.67  1.00\n"),
-         true,
-         rowPoints(6),
-         {{6, {}}, {14, {}}, {22, {}}}},
+         {{2, {QStringLiteral("0"), 0}}, {10, {QStringLiteral("3"), 3}}, {18, {QStringLiteral("5"), 5}}}},
+        {"MissingRow", withRow(5, ""), true, rowPoints(5)},
+        {"RowWithTwoValues", withRow(6, "18-21UT       2.00         6.67\n"), true, rowPoints(6)},
+        {"RowWithFourValues", withRow(6, "18-21UT       2.00  4.67  6.67  1.00\n"), true, rowPoints(6)},
+        {"IntervalGivenTwice", withRow(5, "15-18UT  1.67  4.33  7.00\n" + baseRow(5)), true, rowPoints(5)},
         {"DamagedValue",
          withRow(1, "03-06UT       0.33         x.67         5.67\n"),
          true,
-         {9},
-         {{9, QStringLiteral("x.67")}}},
+         {},
+         {{9, {QStringLiteral("x.67"), kGap}}}},
         {"ValuesOffTheScale",
          withRow(1, "03-06UT       -1.00         9.33         5.67\n"),
          true,
-         {1, 9},
-         {{1, QStringLiteral("-1.00")}, {9, QStringLiteral("9.33")}}},
+         {},
+         {{1, {QStringLiteral("-1.00"), kGap}}, {9, {QStringLiteral("9.33"), kGap}}}},
         {"OverlongValueTextIsCut",
          withRow(1, "03-06UT   0.33   " + QByteArray(40, '7') + "   5.67\n"),
          true,
-         {9},
-         {{9, QString(16, QLatin1Char('7')) + QStringLiteral("...")}}},
-        {"IntervalGivenTwice",
-         withRow(5, "15-18UT  1.67  4.33  7.00\n" + baseRow(5)),
-         true,
-         rowPoints(5),
-         {{5, {}}, {13, {}}, {21, {}}}},
-        {"DamagedIntervalEndsTheTable",
-         withRow(4, "12-14UT       1.33         4.00         6.67\n"),
-         true,
-         rowsFrom4,
-         {{4, {}},
-          {5, {}},
-          {6, {}},
-          {7, {}},
-          {12, {}},
-          {13, {}},
-          {14, {}},
-          {15, {}},
-          {20, {}},
-          {21, {}},
-          {22, {}},
-          {23, {}}}},
-        {"CutInARow",
-         cut,
-         true,
-         rowsFrom4,
-         {{4, {}},
-          {5, {}},
-          {6, {}},
-          {7, {}},
-          {12, {}},
-          {13, {}},
-          {14, {}},
-          {15, {}},
-          {20, {}},
-          {21, {}},
-          {22, {}},
-          {23, {}}}},
-        {"CutAtALineEnd",
-         cutAtLineEnd,
-         true,
-         rowsFrom4,
-         {{4, {}},
-          {5, {}},
-          {6, {}},
-          {7, {}},
-          {12, {}},
-          {13, {}},
-          {14, {}},
-          {15, {}},
-          {20, {}},
-          {21, {}},
-          {22, {}},
-          {23, {}}}},
-        {"CutBeforeTheTable", base.left(base.indexOf("NOAA Kp")), false, {}},
-        {"NoIssueLine", QByteArray(base).replace(":Issued:", ":Issues:"), false, {}},
-        {"NoTitle", QByteArray(base).replace("NOAA Kp index forecast", "NOAA Kp index outlook"), false, {}},
+         {},
+         {{9, {QString(16, QLatin1Char('7')) + QStringLiteral("..."), kGap}}}},
+        {"DamagedIntervalEndsTheTable", withRow(4, "12-14UT       1.33         4.00         6.67\n"), true,
+         rowsFrom4},
+        {"CutInARow", cut, true, rowsFrom4},
+        {"CutAtALineEnd", cutAtLineEnd, true, rowsFrom4},
+        {"CutBeforeTheTable", base.left(base.indexOf("NOAA Kp")), false},
+        {"NoIssueLine", QByteArray(base).replace(":Issued:", ":Issues:"), false},
+        {"NoTitle", QByteArray(base).replace("NOAA Kp index forecast", "NOAA Kp index outlook"), false},
         {"HtmlPage",
          "<!DOCTYPE html>\n<html><head><title>Sign in</title></head>\n<body>Accept the "
          "terms.</body></html>\n",
-         false,
-         {}},
-        {"Empty", {}, false, {}},
+         false},
+        {"Empty", {}, false},
     };
 }
 
@@ -385,23 +334,26 @@ TEST_P(ForecastLayout, ValuesArePlacedOrGaps)
     ASSERT_EQ(content.days,
               (std::vector<QDate>{QDate(2026, 12, 15), QDate(2026, 12, 16), QDate(2026, 12, 17)}));
     ASSERT_EQ(content.points.size(), std::size_t(kp::kForecastPoints));
+    bool gaps = false;
     for (int k = 0; k < kp::kForecastPoints; ++k) {
         const kp::ForecastPoint& point = content.points[std::size_t(k)];
         const int d = k / 8;
         const int i = k % 8;
         EXPECT_EQ(point.start, QDateTime(QDate(2026, 12, 15 + d), QTime(3 * i, 0), Qt::UTC)) << k;
-        const auto text = c.texts.find(k);
-        EXPECT_EQ(point.text, text == c.texts.end() ? baseText(d, i) : text->second) << k;
-        if (c.gaps.count(k))
+        Written expected{baseText(d, i), baseValue(d, i)};
+        if (c.missing.count(k))
+            expected = {QString(), kGap};
+        else if (const auto written = c.written.find(k); written != c.written.end())
+            expected = written->second;
+        EXPECT_EQ(point.text, expected.text) << k;
+        if (std::isnan(expected.value))
             EXPECT_TRUE(std::isnan(point.value)) << k;
-        else if (text == c.texts.end())
-            EXPECT_DOUBLE_EQ(point.value, baseValue(d, i)) << k;
         else
-            EXPECT_DOUBLE_EQ(point.value, text->second.toDouble()) << k;
+            EXPECT_DOUBLE_EQ(point.value, expected.value) << k;
+        gaps = gaps || std::isnan(expected.value);
     }
-    EXPECT_EQ(content.readsAsForecast(), c.gaps.empty());
-    EXPECT_EQ(kp::checkForecast(c.bytes).isEmpty(), c.gaps.empty())
-        << kp::checkForecast(c.bytes).toStdString();
+    EXPECT_EQ(content.readsAsForecast(), !gaps);
+    EXPECT_EQ(kp::checkForecast(c.bytes).isEmpty(), !gaps) << kp::checkForecast(c.bytes).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ForecastLayout, ::testing::ValuesIn(layoutCases()),
