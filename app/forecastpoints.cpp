@@ -36,6 +36,8 @@ std::vector<KIndexPoint> shownForecast(const std::vector<KIndexPoint>& report,
         p.y = measuredUntil.isValid() && point.start <= measuredUntil ? kGap : point.value;
         p.label = kIndexLabel(point.start.date(), point.start.time().hour(), fs);
         p.moment = point.start;
+        if (!std::isnan(p.y))
+            p.text = point.text;
         p.color = kForecastColor;
         looksAhead = looksAhead || !std::isnan(p.y);
         shown.push_back(std::move(p));

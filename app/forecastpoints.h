@@ -25,7 +25,8 @@ inline constexpr TColor kForecastColor = clAqua;
 std::optional<double> reportChartX(const std::vector<KIndexPoint>& report, const QDateTime& moment);
 
 // The forecast points to show after `report`, one per forecast interval in time order, coloured
-// kForecastColor; a point at or before the report's last known value is a gap (NaN). Empty when
+// kForecastColor, each with its value as the forecast wrote it (empty for a gap); a point at or
+// before the report's last known value is a gap (NaN). Empty when
 // there is nothing to show: no report points, no forecast points, or no forecast value after the
 // report's last known value (an older forecast that no longer looks ahead).
 std::vector<KIndexPoint> shownForecast(const std::vector<KIndexPoint>& report,

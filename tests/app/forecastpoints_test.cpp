@@ -105,10 +105,13 @@ TEST_P(ShownForecast, ContinuesTheCurveAndGivesWayToMeasuredValues)
         EXPECT_EQ(p.moment, f.start) << k;
         EXPECT_EQ(p.label, f.start.toString(QStringLiteral("dd.MM.yy hh:mm"))) << k;
         EXPECT_EQ(p.color, kp::kForecastColor) << k;
-        if (int(k) < c.firstShown)
+        if (int(k) < c.firstShown) {
             EXPECT_TRUE(std::isnan(p.y)) << k << ": a measured value wins";
-        else
+            EXPECT_EQ(p.text, QString()) << k;
+        } else {
             EXPECT_EQ(p.y, f.value) << k;
+            EXPECT_EQ(p.text, f.text) << k;
+        }
     }
 }
 
@@ -125,6 +128,7 @@ TEST(ShownForecast, KeepsItsOwnGapsAndLabelsInTheLocalesTimeSeparator)
         kp::shownForecast(reportOf(16), forecastFrom(QDate(2026, 12, 15), values), fs);
     ASSERT_EQ(shown.size(), 24u);
     EXPECT_TRUE(std::isnan(shown[20].y));
+    EXPECT_EQ(shown[20].text, QString()) << "a gap has no text";
     EXPECT_EQ(shown[21].y, 3.0);
     EXPECT_EQ(shown.front().label, "15.12.26 00.00");
     EXPECT_EQ(shown.back().label, "17.12.26 21.00");
@@ -242,6 +246,7 @@ TEST(ForecastSummary, SampleReportAndForecast)
         EXPECT_EQ(std::isnan(shown[k].y), k < 4) << k;
     EXPECT_EQ(shown[4].label, "14.12.26 12:00");
     EXPECT_EQ(shown[4].y, 2.67);
+    EXPECT_EQ(shown[4].text, "2.67");
     const kp::ForecastSummary summary = kp::forecastSummary(shown);
     EXPECT_EQ(summary.text, "Forecast: up to Kp 6- (G2 moderate storm) on 16.12.26");
     EXPECT_EQ(summary.color, kp::stormLevelColor(kp::StormLevel::G2));
