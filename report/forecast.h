@@ -3,7 +3,8 @@
 //
 // Every line's fate is decided by one rule, from the line and the part of the file the reading
 // is in:
-//   ":Issued: 2026 Dec 14 2205 UTC"           the issue time (the first such line outside the table)
+//   ":Issued: 2026 Dec 14 2205 UTC"           the issue time (the first such line outside the table
+//                                             that names a moment)
 //   "NOAA Kp index forecast 15 Dec - 17 Dec"  the table's title (the first one); the table follows
 //   "          Dec 15    Dec 16    Dec 17"    the first line after the title that is not blank:
 //                                             the table's three days
