@@ -41,4 +41,11 @@ DownloadSource builtInReportSource()
     return source;
 }
 
+DownloadSource builtInForecastSource()
+{
+    DownloadSource source;
+    source.https.url = QString::fromUtf8(kForecastUrl);
+    return source;
+}
+
 } // namespace kp

@@ -1,45 +1,16 @@
 #include "report/reportcheck.h"
 
+#include "report/refusedcontent.h"
 #include "report/report.h"
 
 #include <QByteArrayView>
 
 namespace kp {
 
-namespace {
-
-// How much of the refused content a reason shows.
-constexpr qsizetype kShownLength = 60;
-// How much of the content is looked at for the words shown.
-constexpr qsizetype kShownScan = 4096;
-
-// The first words of `bytes`, blanks and line ends collapsed, control characters shown as '?',
-// cut to kShownLength characters with "..." after.
-QString firstWords(const QByteArray& bytes)
-{
-    QString text = QString::fromUtf8(bytes.left(kShownScan)).simplified();
-    for (QChar& c : text) {
-        if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter)
-            c = QLatin1Char('?');
-    }
-    if (text.size() > kShownLength)
-        return text.left(kShownLength).trimmed() + QStringLiteral("...");
-    return text;
-}
-
-QString notAReport(const QString& what)
-{
-    return QStringLiteral("the server sent something that is not a report: %1").arg(what);
-}
-
-} // namespace
-
 QString checkReport(const QByteArray& bytes, int currentYear)
 {
     if (bytes.size() > kMaxReportSize)
         return QStringLiteral("the server sent more than %1 MiB").arg(kMaxReportSize / (1024 * 1024));
-    if (bytes.isEmpty())
-        return notAReport(QStringLiteral("it is empty"));
     bool marked = false;
     for (QByteArrayView rest(bytes); !rest.isEmpty();) {
         const qsizetype end = rest.indexOf('\n');
@@ -56,8 +27,7 @@ QString checkReport(const QByteArray& bytes, int currentYear)
             break;
         }
     }
-    const QString shown = firstWords(bytes);
-    return notAReport(shown.isEmpty() ? QStringLiteral("only blanks") : shown);
+    return refusedContentReason(bytes, QStringLiteral("report"));
 }
 
 } // namespace kp
