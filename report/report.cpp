@@ -7,6 +7,7 @@
 
 #include <QTime>
 #include <cerrno>
+#include <cmath>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
@@ -127,6 +128,8 @@ void scanDataLine(QStringView line, const FormatSettings& fs, ReportContent& out
         point.y = kIndexValue(field);
         point.label = kIndexLabel(*date, hour, fs);
         point.moment = QDateTime(*date, QTime(hour, 0), Qt::UTC);
+        if (!std::isnan(point.y))
+            point.text = field.toString();
         point.color = clLime;
         out.points.push_back(std::move(point));
         appendShown(dayLine, field).append(QLatin1Char(' '));

@@ -34,6 +34,7 @@ struct KIndexPoint
     double y = 0;
     QString label; // the moment, "dd.mm.yy hh:nn" with the locale's time separator
     QDateTime moment; // the value's moment, UTC
+    QString text; // the planetary field as the report wrote it ("2.33", "2"); empty for a gap
     TColor color = clLime;
 };
 

@@ -1,5 +1,6 @@
 #include "report/reportcheck.h"
 
+#include "report/firstwords.h"
 #include "report/report.h"
 
 #include <QByteArrayView>
@@ -7,25 +8,6 @@
 namespace kp {
 
 namespace {
-
-// How much of the refused content a reason shows.
-constexpr qsizetype kShownLength = 60;
-// How much of the content is looked at for the words shown.
-constexpr qsizetype kShownScan = 4096;
-
-// The first words of `bytes`, blanks and line ends collapsed, control characters shown as '?',
-// cut to kShownLength characters with "..." after.
-QString firstWords(const QByteArray& bytes)
-{
-    QString text = QString::fromUtf8(bytes.left(kShownScan)).simplified();
-    for (QChar& c : text) {
-        if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter)
-            c = QLatin1Char('?');
-    }
-    if (text.size() > kShownLength)
-        return text.left(kShownLength).trimmed() + QStringLiteral("...");
-    return text;
-}
 
 QString notAReport(const QString& what)
 {
