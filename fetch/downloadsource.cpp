@@ -41,4 +41,11 @@ DownloadSource builtInReportSource()
     return source;
 }
 
+DownloadSource builtInHistorySource()
+{
+    DownloadSource source;
+    source.https.url = QString::fromUtf8(kHistoryUrl);
+    return source;
+}
+
 } // namespace kp

@@ -23,4 +23,8 @@ std::vector<FetchWay> fetchWays(const DownloadSource& source);
 // then KPVIEWER_HTTPS_URL.
 DownloadSource builtInReportSource();
 
+// GFZ Potsdam's Kp record since 1932: KPVIEWER_HISTORY_URL over HTTPS alone (no FTP way; an empty
+// address leaves the source without ways).
+DownloadSource builtInHistorySource();
+
 } // namespace kp
