@@ -23,6 +23,9 @@ constexpr qint64 kApplicationId = 0x4B704869;
 constexpr int kSchemaVersion = 1;
 // How many values a merge writes between two calls of its progress callback.
 constexpr qint64 kProgressEvery = 4096;
+// Values per statement of a merge (five bound values each, far below SQLite's limit of 32766).
+constexpr int kRowsPerStatement = 64;
+constexpr int kValuesPerRow = 5;
 // SQLite's result codes for a file that is not a database or is damaged.
 constexpr int kSqliteCorrupt = 11;
 constexpr int kSqliteNotADatabase = 26;
@@ -41,13 +44,19 @@ const QString kSchema[] = {
 
 // The merge rules as one statement: insert, or replace the stored value when the new one is
 // definitive and the stored one is not, or when both are of the same standing and the new one
-// was issued later.
-const QString kMerge = QStringLiteral(
-    "INSERT INTO kp_values (moment, value, value_text, source, issued) VALUES (?, ?, ?, ?, ?) "
-    "ON CONFLICT (moment) DO UPDATE SET value = excluded.value, value_text = excluded.value_text, "
-    "source = excluded.source, issued = excluded.issued "
-    "WHERE (excluded.source = 3) > (kp_values.source = 3) "
-    "OR ((excluded.source = 3) = (kp_values.source = 3) AND excluded.issued > kp_values.issued)");
+// was issued later. One statement writes `rows` values: through Qt SQL, a value costs less in
+// fewer, larger statements.
+QString mergeStatement(int rows)
+{
+    QString statement = QStringLiteral("INSERT INTO kp_values (moment, value, value_text, source, issued) VALUES ");
+    for (int i = 0; i < rows; ++i)
+        statement += i == 0 ? QStringLiteral("(?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?)");
+    return statement + QStringLiteral(
+        " ON CONFLICT (moment) DO UPDATE SET value = excluded.value, value_text = excluded.value_text, "
+        "source = excluded.source, issued = excluded.issued "
+        "WHERE (excluded.source = 3) > (kp_values.source = 3) "
+        "OR ((excluded.source = 3) = (kp_values.source = 3) AND excluded.issued > kp_values.issued)");
+}
 
 const QString kReadWithTexts = QStringLiteral(
     "SELECT moment, value, source, value_text FROM kp_values WHERE moment >= ? AND moment < ? ORDER BY moment");
@@ -269,17 +278,40 @@ MergeResult HistoryStore::merge(const std::vector<HistoryValue>& values, qint64 
         result.failure = writeFailure(*error);
         return result;
     }
-    QSqlQuery query(db);
+    QSqlQuery many(db);
+    QSqlQuery one(db);
     const auto rollBack = [&](const QString& failure) {
-        query.finish();
+        many.finish();
+        one.finish();
         run(db, QStringLiteral("ROLLBACK"));
         result.failure = failure;
         result.stopped = failure.isEmpty();
         result.changed = 0;
         return result;
     };
-    if (!query.prepare(kMerge))
-        return rollBack(writeFailure(query.lastError()));
+    if (!many.prepare(mergeStatement(kRowsPerStatement)))
+        return rollBack(writeFailure(many.lastError()));
+    if (!one.prepare(mergeStatement(1)))
+        return rollBack(writeFailure(one.lastError()));
+
+    // Writes the values waiting, as one statement of as many rows as `query` takes.
+    std::vector<const HistoryValue*> waiting;
+    waiting.reserve(kRowsPerStatement);
+    const auto write = [&](QSqlQuery& query, std::size_t first, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const HistoryValue& v = *waiting[first + i];
+            const int at = int(i) * kValuesPerRow;
+            query.bindValue(at, v.moment);
+            query.bindValue(at + 1, v.value);
+            query.bindValue(at + 2, v.text);
+            query.bindValue(at + 3, int(v.source));
+            query.bindValue(at + 4, issued);
+        }
+        if (!query.exec())
+            return false;
+        result.changed += query.numRowsAffected();
+        return true;
+    };
 
     const qint64 total = qint64(values.size());
     for (qint64 done = 0; done < total; ++done) {
@@ -292,18 +324,21 @@ MergeResult HistoryStore::merge(const std::vector<HistoryValue>& values, qint64 
             return rollBack(QStringLiteral("the history was not changed: the value at %1 is not a three-hour "
                                            "interval's from a known source")
                                 .arg(v.moment));
-        query.bindValue(0, v.moment);
-        query.bindValue(1, v.value);
-        query.bindValue(2, v.text);
-        query.bindValue(3, int(v.source));
-        query.bindValue(4, issued);
-        if (!query.exec())
-            return rollBack(writeFailure(query.lastError()));
-        result.changed += query.numRowsAffected();
+        waiting.push_back(&v);
+        if (waiting.size() == kRowsPerStatement) {
+            if (!write(many, 0, waiting.size()))
+                return rollBack(writeFailure(many.lastError()));
+            waiting.clear();
+        }
+    }
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        if (!write(one, i, 1))
+            return rollBack(writeFailure(one.lastError()));
     }
     if (progress && !progress(total, total))
         return rollBack(QString());
-    query.finish();
+    many.finish();
+    one.finish();
     if (const auto error = run(db, QStringLiteral("COMMIT")))
         return rollBack(writeFailure(*error));
     result.ok = true;
