@@ -1,6 +1,7 @@
 // The history store in one process: the merge rules as a table of merges at one interval, the
 // columns read back (gaps at three-hour spacing, texts only when asked), a stopped merge, values
 // that are not a three-hour interval's, and texts that look like SQL.
+#include "store/historypath.h"
 #include "store/historystore.h"
 #include "tests/store/storetestsupport.h"
 
@@ -133,6 +134,22 @@ TEST_F(StoreTest, MadeOnFirstUseAndKept)
     EXPECT_EQ(span->first, kptest::intervalMoment(0));
     EXPECT_EQ(span->count, 1);
     EXPECT_EQ(QDir(QFileInfo(path()).path()).entryList(QStringList{QStringLiteral("*.damaged-*")}), QStringList());
+}
+
+// $XDG_DATA_HOME/kpviewer/history.sqlite, or under ~/.local/share when XDG_DATA_HOME is not set.
+TEST(HistoryPath, FollowsXdgDataHome)
+{
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray data = qgetenv("XDG_DATA_HOME");
+    const bool dataSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    qputenv("HOME", "/home/someone");
+    qputenv("XDG_DATA_HOME", "/data/of/someone");
+    EXPECT_EQ(kp::defaultHistoryPath(), QStringLiteral("/data/of/someone/kpviewer/history.sqlite"));
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(kp::defaultHistoryPath(), QStringLiteral("/home/someone/.local/share/kpviewer/history.sqlite"));
+    qputenv("HOME", home);
+    if (dataSet)
+        qputenv("XDG_DATA_HOME", data);
 }
 
 // The columns: every three-hour mark between the first and the last stored value in the span,
