@@ -17,7 +17,8 @@ QString withFullStop(const QString& text)
     return text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
 }
 
-Notice downloadNotice(const FetchOutcome& outcome, const CopyState& copy, const FormatSettings& fs)
+Notice downloadNotice(const FetchOutcome& outcome, const CopyState& copy, const FormatSettings& fs,
+                      CopyTime copyTime)
 {
     const std::vector<FetchAttempt>& attempts = outcome.attempts;
     if (outcome.ok() && attempts.size() == 1)
@@ -37,8 +38,11 @@ Notice downloadNotice(const FetchOutcome& outcome, const CopyState& copy, const 
         text += QStringLiteral("\nOver %1 it failed too: %2").arg(attempts[i].way, withFullStop(attempts[i].reason));
     }
     text += QLatin1Char('\n');
-    text += copy.exists ? QStringLiteral("Showing the copy of %1 from %2.")
-                              .arg(copy.fileName, momentText(copy.lastModified, fs))
+    const auto copyMoment = [&] {
+        return copyTime == CopyTime::Utc ? utcMomentText(copy.lastModified, fs)
+                                         : momentText(copy.lastModified, fs);
+    };
+    text += copy.exists ? QStringLiteral("Showing the copy of %1 from %2.").arg(copy.fileName, copyMoment())
                         : QStringLiteral("There is no earlier copy of %1.").arg(copy.fileName);
     return {NoticeStyle::Failure, text};
 }

@@ -34,11 +34,16 @@ struct Notice
     QString text;
 };
 
+// How the notice writes the copy's time: as the file system's local time (the window), or in UTC
+// and saying so (the command line, whose times are all UTC).
+enum class CopyTime { Local, Utc };
+
 // "Loaded over HTTPS: the FTP download failed: <reason>" when a later way brought the file; when
 // none did, "The download failed: <reason>." with one line "Over <way> it failed too: <reason>."
 // for each further way, then which copy is shown ("Showing the copy of DGD.txt from 14.12.26
-// 09:05.") or that there is none.
-Notice downloadNotice(const FetchOutcome& outcome, const CopyState& copy, const FormatSettings& fs);
+// 09:05." or "... 14.12.26 09:05 UTC.") or that there is none.
+Notice downloadNotice(const FetchOutcome& outcome, const CopyState& copy, const FormatSettings& fs,
+                      CopyTime copyTime = CopyTime::Local);
 
 // `text` as a sentence end: a full stop is added unless it ends in one already.
 QString withFullStop(const QString& text);

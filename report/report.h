@@ -32,9 +32,9 @@ struct KIndexPoint
 {
     double x = 0; // the point's index in the report
     double y = 0;
-    QString label; // the moment, "dd.mm.yy hh:nn" with the locale's time separator
+    QString label;    // the moment, "dd.mm.yy hh:nn" with the locale's time separator
     QDateTime moment; // the value's moment, UTC
-    QString text; // the planetary field as the report wrote it ("2.33", "2"); empty for a gap
+    QString text;     // the planetary field as the report wrote it ("2.33", "2"); empty for a gap
     TColor color = clLime;
 };
 

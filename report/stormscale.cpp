@@ -10,16 +10,28 @@ constexpr int kThirdsPerClass = 3;
 constexpr double kLargestCounted = 1e6; // larger values (only in damaged reports) count as this
 constexpr int kHighestClass = 9;
 
-// Level colours: each has a contrast of at least 4.5 : 1 on the panel's light grey.
-const QColor kLevelColors[] = {
-    QColor(0x1b, 0x6e, 0x20), // quiet: green
-    QColor(0x5e, 0x5e, 0x00), // active: olive
-    QColor(0x8a, 0x55, 0x00), // G1: dark yellow
-    QColor(0xa3, 0x45, 0x00), // G2: orange
-    QColor(0xb8, 0x2c, 0x00), // G3: orange red
-    QColor(0xc0, 0x00, 0x10), // G4: red
-    QColor(0x7e, 0x00, 0x3a), // G5: dark crimson
+// Each level's name, the storm scale's words after it, and its colour (each has a contrast of at
+// least 4.5 : 1 on the panel's light grey), by level.
+struct LevelLook
+{
+    const char* name;
+    const char* words; // empty below the storms
+    QColor color;
 };
+const LevelLook kLevels[] = {
+    {"quiet", "", QColor(0x1b, 0x6e, 0x20)},            // green
+    {"active", "", QColor(0x5e, 0x5e, 0x00)},           // olive
+    {"G1", "minor storm", QColor(0x8a, 0x55, 0x00)},    // dark yellow
+    {"G2", "moderate storm", QColor(0xa3, 0x45, 0x00)}, // orange
+    {"G3", "strong storm", QColor(0xb8, 0x2c, 0x00)},   // orange red
+    {"G4", "severe storm", QColor(0xc0, 0x00, 0x10)},   // red
+    {"G5", "extreme storm", QColor(0x7e, 0x00, 0x3a)},  // dark crimson
+};
+
+const LevelLook& look(StormLevel level)
+{
+    return kLevels[static_cast<int>(level)];
+}
 
 // A value rounded to the nearest third, counted in thirds.
 long long thirds(double value)
@@ -68,30 +80,21 @@ StormLevel stormLevel(double value)
     return StormLevel::G5;
 }
 
+QString stormLevelName(StormLevel level)
+{
+    return QString::fromLatin1(look(level).name);
+}
+
 QString stormLevelText(StormLevel level)
 {
-    switch (level) {
-    case StormLevel::Quiet:
-        return QStringLiteral("quiet");
-    case StormLevel::Active:
-        return QStringLiteral("active");
-    case StormLevel::G1:
-        return QStringLiteral("G1 minor storm");
-    case StormLevel::G2:
-        return QStringLiteral("G2 moderate storm");
-    case StormLevel::G3:
-        return QStringLiteral("G3 strong storm");
-    case StormLevel::G4:
-        return QStringLiteral("G4 severe storm");
-    case StormLevel::G5:
-        return QStringLiteral("G5 extreme storm");
-    }
-    return QString();
+    const LevelLook& l = look(level);
+    return *l.words ? QStringLiteral("%1 %2").arg(QLatin1String(l.name), QLatin1String(l.words))
+                    : QString::fromLatin1(l.name);
 }
 
 QColor stormLevelColor(StormLevel level)
 {
-    return kLevelColors[static_cast<int>(level)];
+    return look(level).color;
 }
 
 } // namespace kp

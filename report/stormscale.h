@@ -20,6 +20,9 @@ enum class StormLevel { Quiet, Active, G1, G2, G3, G4, G5 };
 
 StormLevel stormLevel(double value);
 
+// The level's short name: "quiet", "active", "G1" ... "G5".
+QString stormLevelName(StormLevel level);
+
 // "quiet", "active", "G1 minor storm", "G2 moderate storm", "G3 strong storm",
 // "G4 severe storm", "G5 extreme storm".
 QString stormLevelText(StormLevel level);

@@ -71,4 +71,17 @@ TEST_P(DownloadNotice, SaysWhatHappened)
 INSTANTIATE_TEST_SUITE_P(Cases, DownloadNotice, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The command line's notice gives the copy's time in UTC, whatever the file system's time zone.
+TEST(DownloadNoticeInUtc, CopyTimeIsWrittenInUtcAndSaysSo)
+{
+    const kp::FetchOutcome failed{{{"FTP", kFtpRefused}}};
+    const QDateTime modified =
+        QDateTime(QDate(2026, 12, 14), QTime(23, 30), Qt::UTC).toOffsetFromUtc(2 * 3600);
+    const kp::Notice notice = kp::downloadNotice(failed, {QStringLiteral("DGD.txt"), true, modified},
+                                                 kp::FormatSettings{}, kp::CopyTime::Utc);
+    EXPECT_TRUE(
+        notice.text.endsWith(QStringLiteral("\nShowing the copy of DGD.txt from 14.12.26 23:30 UTC.")))
+        << notice.text.toStdString();
+}
+
 } // namespace

@@ -361,6 +361,29 @@ TEST(ReportScan, ValueFieldsOnTheKScaleElseGaps)
     }
 }
 
+// A known value keeps its field as the report wrote it (the CSV export writes it so); a gap has none.
+TEST(ReportScan, KnownValuesKeepTheirFieldsText)
+{
+    const struct
+    {
+        QByteArray line;
+        QStringList texts;
+    } cases[] = {
+        {dataLine("2024 03 07", "2.33 x 1,5 0.67 9 9.00 -1.00 +4"),
+         {"2.33", "", "", "0.67", "9", "9.00", "", "+4"}},
+        {"2021 06 21    33  1 6 1 3 6 4 2 4    26  5 3 2 3 1 3 4 0    24  7 1 7-1 0 6 4 0",
+         {"7", "1", "7", "", "0", "6", "4", "0"}},
+        {dataLine("2024 03 07", "0.00 -0 07"), {"0.00", "-0", "07", "", "", "", "", ""}},
+    };
+    for (const auto& c : cases) {
+        const ReportContent content = scan(kMarkerLine + "\n" + c.line + "\n");
+        QStringList texts;
+        for (const kp::KIndexPoint& point : content.points)
+            texts << point.text;
+        EXPECT_EQ(texts, c.texts) << c.line.constData();
+    }
+}
+
 TEST(ReportScan, TrailingBlanksChangeNothing)
 {
     const QByteArray line = dataLine("2024 03 07", "5 6 7");

@@ -134,11 +134,15 @@ TEST(ThirdsAndLevel, UnknownValueHasNoNotation)
 
 TEST(StormLevelLook, EveryLevelHasItsWordsAndAReadableColourOfItsOwn)
 {
-    const std::pair<StormLevel, const char*> texts[] = {
-        {StormLevel::Quiet, "quiet"},        {StormLevel::Active, "active"},
-        {StormLevel::G1, "G1 minor storm"},  {StormLevel::G2, "G2 moderate storm"},
-        {StormLevel::G3, "G3 strong storm"}, {StormLevel::G4, "G4 severe storm"},
-        {StormLevel::G5, "G5 extreme storm"}};
+    const struct
+    {
+        StormLevel level;
+        const char* name;
+        const char* text;
+    } texts[] = {{StormLevel::Quiet, "quiet", "quiet"},     {StormLevel::Active, "active", "active"},
+                 {StormLevel::G1, "G1", "G1 minor storm"},  {StormLevel::G2, "G2", "G2 moderate storm"},
+                 {StormLevel::G3, "G3", "G3 strong storm"}, {StormLevel::G4, "G4", "G4 severe storm"},
+                 {StormLevel::G5, "G5", "G5 extreme storm"}};
     // WCAG contrast of each colour on the panel's background.
     const auto luminance = [](const QColor& c) {
         const auto channel = [](double v) {
@@ -148,7 +152,8 @@ TEST(StormLevelLook, EveryLevelHasItsWordsAndAReadableColourOfItsOwn)
     };
     const QColor background = QApplication::palette().color(QPalette::Window);
     std::set<QRgb> colours;
-    for (const auto& [level, text] : texts) {
+    for (const auto& [level, name, text] : texts) {
+        EXPECT_EQ(kp::stormLevelName(level), QString::fromLatin1(name));
         EXPECT_EQ(kp::stormLevelText(level), QString::fromLatin1(text));
         const QColor colour = kp::stormLevelColor(level);
         const double lighter = std::max(luminance(colour), luminance(background));
