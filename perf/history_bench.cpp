@@ -13,10 +13,8 @@
 #include "app/historyimport.h"
 #include "report/record.h"
 #include "store/historystore.h"
-#include "testing/pyhttpsserver.h"
 #include "testing/recordmaker.h"
-#include "testing/testcertificates.h"
-#include "testing/testfiles.h"
+#include "testing/recordserver.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -144,18 +142,14 @@ void BM_Import(benchmark::State& state)
 
 void BM_ImportOverHttps(benchmark::State& state)
 {
-    kptest::TestCertificates certificates;
-    kptest::PyHttpsServer server;
-    const QString recordFile = folder().filePath(QStringLiteral("record.txt"));
-    if (!certificates.ok() || !kptest::writeAll(recordFile, wholeRecord()) ||
-        !server.start(certificates.serverCertificate(), certificates.serverKey(),
-                      kptest::fixturePath(QStringLiteral("DGD.txt")), recordFile)) {
-        state.SkipWithError("the HTTPS server did not start");
+    kptest::RecordServer server;
+    if (!server.start(wholeRecord())) {
+        state.SkipWithError(qPrintable(server.log()));
         return;
     }
     kp::DownloadSource source;
     source.https.url = server.url(QStringLiteral("/record"));
-    source.https.extraCaCertificates = certificates.ca();
+    source.https.extraCaCertificates = server.certificates().ca();
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir(folder().filePath(QStringLiteral("import-XXXXXX")));

@@ -1,6 +1,7 @@
 #include "report/record.h"
 
 #include "report/firstwords.h"
+#include "report/lines.h"
 
 #include <QDate>
 #include <array>
@@ -185,22 +186,14 @@ void scanRecord(QByteArrayView bytes, RecordContent& out)
     // About 75 bytes a line in the real file; a guess that saves most reallocations.
     out.intervals.reserve(std::size_t(bytes.size() / 80));
     qsizetype lineNumber = 0;
-    for (qsizetype start = 0; start < bytes.size();) {
-        qsizetype end = bytes.indexOf('\n', start);
-        const qsizetype next = end < 0 ? bytes.size() : end + 1;
-        if (end < 0)
-            end = bytes.size();
-        if (end > start && bytes[end - 1] == '\r')
-            --end;
-        const QByteArrayView text = bytes.sliced(start, end - start);
-        start = next;
+    Lines lines(bytes);
+    while (const std::optional<QByteArrayView> text = lines.next()) {
         ++lineNumber;
-
-        RecordLine line = readRecordLine(text);
+        RecordLine line = readRecordLine(*text);
         if (line.kind == RecordLineKind::Refused) {
             if (out.refusedLines++ == 0) {
                 out.firstRefusedLine = lineNumber;
-                out.firstRefusedReason = QStringLiteral("%1: %2").arg(line.reason, firstWords(text));
+                out.firstRefusedReason = QStringLiteral("%1: %2").arg(line.reason, firstWords(*text));
             }
         } else if (line.kind == RecordLineKind::Interval) {
             if (out.firstUnorderedLine == 0 && !out.intervals.empty() &&

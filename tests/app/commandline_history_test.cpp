@@ -6,11 +6,10 @@
 // same command line (tests/app/commandlinerunner.cpp).
 #include "report/report.h"
 #include "store/historystore.h"
-#include "testing/pyhttpsserver.h"
 #include "testing/recordmaker.h"
-#include "testing/testcertificates.h"
 #include "testing/testfiles.h"
 #include "tests/app/commandlineprocess.h"
+#include "tests/app/recordserversuite.h"
 #include "tests/common/testsupport.h"
 #include "tests/store/storetestsupport.h"
 
@@ -30,7 +29,6 @@ constexpr int kShown = 0;
 constexpr int kNothingToShow = 1;
 const QString kCopy = QStringLiteral("DGD.txt");
 const QString kNow = QStringLiteral("2026-12-14T12:00:00Z");
-const kptest::RecordShape kShape{.intervals = 20'000, .preliminary = 240};
 // The script(1) of util-linux: runs a command on a terminal of its own.
 const QString kScript = QStringLiteral("/usr/bin/script");
 
@@ -173,39 +171,15 @@ TEST(CommandLineHistory, CsvOfTheLastYearAndOfAllTime)
         << none.err.toStdString();
 }
 
-class CommandLineImport : public ::testing::Test
+class CommandLineImport : public kptest::RecordServerSuite
 {
-public:
-    static void SetUpTestSuite()
-    {
-        files_ = new QTemporaryDir;
-        certificates_ = new kptest::TestCertificates;
-        https_ = new kptest::PyHttpsServer;
-        const QString record = files_->filePath(QStringLiteral("record.txt"));
-        if (certificates_->ok() && kptest::writeAll(record, kptest::makeRecord(kShape)))
-            started_ = https_->start(certificates_->serverCertificate(), certificates_->serverKey(),
-                                     kptest::fixturePath(kCopy), record);
-    }
-    static void TearDownTestSuite()
-    {
-        delete https_;
-        delete certificates_;
-        delete files_;
-    }
-
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(certificates_->ok()) << certificates_->log().toStdString();
-        ASSERT_TRUE(started_) << https_->log().toStdString();
-    }
-
     static QProcessEnvironment importEnvironment(const HistoryFolder& folder, const char* path)
     {
         QProcessEnvironment environment = folder.environment();
         if (path)
-            environment.insert(QStringLiteral("KPTEST_HISTORY_URL"), https_->url(QString::fromLatin1(path)));
-        environment.insert(QStringLiteral("KPTEST_CA_FILE"), certificates_->caFile());
+            environment.insert(QStringLiteral("KPTEST_HISTORY_URL"), server_->url(QString::fromLatin1(path)));
+        environment.insert(QStringLiteral("KPTEST_CA_FILE"), server_->certificates().caFile());
         return environment;
     }
 
@@ -217,16 +191,7 @@ protected:
         return known;
     }
 
-    static QTemporaryDir* files_;
-    static kptest::TestCertificates* certificates_;
-    static kptest::PyHttpsServer* https_;
-    static bool started_;
 };
-
-QTemporaryDir* CommandLineImport::files_ = nullptr;
-kptest::TestCertificates* CommandLineImport::certificates_ = nullptr;
-kptest::PyHttpsServer* CommandLineImport::https_ = nullptr;
-bool CommandLineImport::started_ = false;
 
 TEST_F(CommandLineImport, ImportsTheRecordOrSaysWhyNot)
 {

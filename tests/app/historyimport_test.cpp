@@ -5,9 +5,8 @@
 #include "app/historyimport.h"
 #include "app/reporthistory.h"
 #include "report/record.h"
-#include "testing/pyhttpsserver.h"
 #include "testing/recordmaker.h"
-#include "testing/testcertificates.h"
+#include "tests/app/recordserversuite.h"
 #include "tests/common/testsupport.h"
 #include "tests/store/storetestsupport.h"
 
@@ -23,48 +22,27 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const kptest::RecordShape kShape{.intervals = 20'000, .preliminary = 240};
 constexpr int kHelperLimitMs = 100'000;
 const QByteArray kEarlierCopy = "# an earlier copy of the record\n";
 
-class HistoryImport : public ::testing::Test
+class HistoryImport : public kptest::RecordServerSuite
 {
-public:
-    static void SetUpTestSuite()
-    {
-        files_ = new QTemporaryDir;
-        certificates_ = new kptest::TestCertificates;
-        server_ = new kptest::PyHttpsServer;
-        record_ = new QByteArray(kptest::makeRecord(kShape));
-        const QString recordFile = files_->filePath(QStringLiteral("record.txt"));
-        if (certificates_->ok() && kptest::writeAll(recordFile, *record_))
-            started_ = server_->start(certificates_->serverCertificate(), certificates_->serverKey(),
-                                      kptest::fixturePath(QStringLiteral("DGD.txt")), recordFile);
-    }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        delete certificates_;
-        delete files_;
-        delete record_;
-    }
-
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(certificates_->ok()) << certificates_->log().toStdString();
-        ASSERT_TRUE(started_) << server_->log().toStdString();
+        RecordServerSuite::SetUp();
         ASSERT_TRUE(dir_.isValid());
     }
 
     QString storePath() const { return dir_.filePath(QStringLiteral("kpviewer/history.sqlite")); }
     QString copyPath() const { return dir_.filePath(QStringLiteral("kpviewer/Kp_ap_since_1932.txt")); }
+    static const QByteArray& record() { return server_->record(); }
 
     kp::DownloadSource source(const char* path) const
     {
         kp::DownloadSource source;
         source.https.url = path ? server_->url(QString::fromLatin1(path)) : QString();
-        source.https.extraCaCertificates = certificates_->ca();
+        source.https.extraCaCertificates = server_->certificates().ca();
         source.https.connect = 10s;
         source.https.stall = 10s;
         return source;
@@ -83,19 +61,8 @@ protected:
         ASSERT_TRUE(kptest::writeAll(copyPath(), kEarlierCopy));
     }
 
-    static QTemporaryDir* files_;
-    static kptest::TestCertificates* certificates_;
-    static kptest::PyHttpsServer* server_;
-    static QByteArray* record_;
-    static bool started_;
     QTemporaryDir dir_;
 };
-
-QTemporaryDir* HistoryImport::files_ = nullptr;
-kptest::TestCertificates* HistoryImport::certificates_ = nullptr;
-kptest::PyHttpsServer* HistoryImport::server_ = nullptr;
-QByteArray* HistoryImport::record_ = nullptr;
-bool HistoryImport::started_ = false;
 
 TEST_F(HistoryImport, ImportsTheRecord)
 {
@@ -107,7 +74,7 @@ TEST_F(HistoryImport, ImportsTheRecord)
     ASSERT_TRUE(outcome.ok()) << outcome.failure.toStdString();
     EXPECT_FALSE(outcome.cancelled);
     EXPECT_EQ(outcome.intervals, kShape.intervals);
-    EXPECT_TRUE(kptest::readAll(copyPath()) == *record_);
+    EXPECT_TRUE(kptest::readAll(copyPath()) == record());
 
     // Every value with its text and source, issued at the end of the last interval.
     const QStringList rows = kptest::storedRows(storePath());
@@ -148,8 +115,8 @@ TEST_F(HistoryImport, ImportsTheRecord)
     const auto lastOf = [&](kp::ImportStep step) {
         return *std::find_if(steps.rbegin(), steps.rend(), [&](const auto& p) { return p.step == step; });
     };
-    EXPECT_EQ(lastOf(kp::ImportStep::Download).done, record_->size());
-    EXPECT_EQ(lastOf(kp::ImportStep::Download).total, record_->size());
+    EXPECT_EQ(lastOf(kp::ImportStep::Download).done, record().size());
+    EXPECT_EQ(lastOf(kp::ImportStep::Download).total, record().size());
     EXPECT_EQ(lastOf(kp::ImportStep::Merge).done, kShape.intervals);
     EXPECT_EQ(lastOf(kp::ImportStep::Merge).total, kShape.intervals);
 
@@ -201,7 +168,7 @@ TEST_P(RefusedImport, LeavesStoreAndCopyAsTheyWere)
     kp::HistoryStore store(storePath());
     kp::DownloadSource from = source(c.path);
     if (!c.trustedCa)
-        from.https.extraCaCertificates = certificates_->otherCa();
+        from.https.extraCaCertificates = server_->certificates().otherCa();
     const kp::ImportOutcome outcome = kp::importHistory(from, store);
     EXPECT_FALSE(outcome.ok());
     EXPECT_FALSE(outcome.cancelled);
@@ -243,7 +210,7 @@ TEST_F(HistoryImport, CancelLeavesTheStoreAsBefore)
         EXPECT_EQ(mergeSeen, c.step == kp::ImportStep::Merge);
         EXPECT_EQ(kptest::storedRows(storePath()), before);
         // A cancelled download leaves the earlier copy; a cancelled merge, the record that came.
-        EXPECT_TRUE(kptest::readAll(copyPath()) == (c.step == kp::ImportStep::Download ? kEarlierCopy : *record_));
+        EXPECT_TRUE(kptest::readAll(copyPath()) == (c.step == kp::ImportStep::Download ? kEarlierCopy : record()));
     }
 }
 
@@ -254,7 +221,7 @@ TEST_F(HistoryImport, KilledWhileMergingLeavesTheStoreAsBefore)
     const QStringList before = kptest::storedRows(storePath());
     QProcess helper;
     helper.start(QStringLiteral(KP_IMPORT_HELPER),
-                 {storePath(), server_->url(QStringLiteral("/record")), certificates_->caFile()});
+                 {storePath(), server_->url(QStringLiteral("/record")), server_->certificates().caFile()});
     ASSERT_TRUE(helper.waitForReadyRead(kHelperLimitMs)) << helper.readAllStandardError().toStdString();
     ASSERT_EQ(helper.readLine(), QByteArray("merging\n"));
     helper.kill();
