@@ -143,9 +143,10 @@ RecordLine readRecordLine(QByteArrayView line)
         return refused(QStringLiteral("its date is not a calendar date"));
 
     const std::optional<double> startHour = decimalNumber(fields[StartHour]);
-    const int hour = startHour ? int(*startHour) : -1;
-    if (!startHour || *startHour != double(hour) || hour < 0 || hour > kLastStartHour ||
-        hour % kHoursPerInterval != 0)
+    // In range before it is made a whole number: a double too large for an int is no hour.
+    const bool hourInRange = startHour && *startHour >= 0 && *startHour <= kLastStartHour;
+    const int hour = hourInRange ? int(*startHour) : -1;
+    if (!hourInRange || *startHour != double(hour) || hour % kHoursPerInterval != 0)
         return refused(QStringLiteral("its hour is not the start of a three-hour interval"));
     const std::optional<double> midHour = decimalNumber(fields[MidHour]);
     if (!midHour || *midHour != *startHour + kMidOffsetHours)
