@@ -109,8 +109,9 @@ TEST_F(HistoryImport, ImportsTheRecord)
     EXPECT_EQ(steps.back().step, kp::ImportStep::Merge);
     for (std::size_t i = 1; i < steps.size(); ++i) {
         EXPECT_GE(int(steps[i].step), int(steps[i - 1].step));
-        if (steps[i].step == steps[i - 1].step)
+        if (steps[i].step == steps[i - 1].step) {
             EXPECT_GT(steps[i].done, steps[i - 1].done);
+        }
     }
     const auto lastOf = [&](kp::ImportStep step) {
         return *std::find_if(steps.rbegin(), steps.rend(), [&](const auto& p) { return p.step == step; });

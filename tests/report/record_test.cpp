@@ -92,10 +92,11 @@ TEST(RecordLine, EachLinesFate)
         ASSERT_EQ(int(line.kind), int(c.kind)) << line.reason.toStdString();
         if (c.kind == RecordLineKind::Interval) {
             EXPECT_EQ(line.interval.start, utcSeconds(c.moment));
-            if (c.kp == kMissing)
+            if (c.kp == kMissing) {
                 EXPECT_TRUE(std::isnan(line.interval.kp)) << line.interval.kp;
-            else
+            } else {
                 EXPECT_EQ(line.interval.kp, c.kp);
+            }
             EXPECT_EQ(line.interval.text, QString::fromLatin1(c.text));
             EXPECT_EQ(line.interval.definitive, c.definitive);
         } else if (c.kind == RecordLineKind::Refused) {
@@ -181,10 +182,11 @@ TEST(RecordCheck, WhatReadsAsTheRecord)
         if (c.bytes.size() <= kp::kMaxRecordSize)
             kp::scanRecord(c.bytes, content);
         const QString reason = kp::checkRecord(c.bytes, content);
-        if (c.reason.isEmpty())
+        if (c.reason.isEmpty()) {
             EXPECT_TRUE(reason.isEmpty()) << reason.toStdString();
-        else
+        } else {
             EXPECT_TRUE(reason.startsWith(c.reason)) << reason.toStdString();
+        }
         EXPECT_EQ(reason.isEmpty(), c.reason.isEmpty());
     }
 }

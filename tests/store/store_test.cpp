@@ -176,10 +176,11 @@ TEST_F(StoreTest, ReadsColumnsWithGaps)
     const double gap = std::nan("");
     const std::vector<double> values = {1.33, 2.333, gap, gap, 4.667, gap, gap, 0};
     for (std::size_t i = 0; i < values.size(); ++i) {
-        if (std::isnan(values[i]))
+        if (std::isnan(values[i])) {
             EXPECT_TRUE(std::isnan(all.values[i])) << i;
-        else
+        } else {
             EXPECT_EQ(all.values[i], values[i]) << i;
+        }
     }
     EXPECT_EQ(all.texts, (std::vector<QString>{"1.33", "2.333", "", "", "4.667", "", "", "0"}));
     EXPECT_EQ(all.sources, (std::vector<HistorySource>{R, P, HistorySource::None, HistorySource::None, D,
