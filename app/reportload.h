@@ -24,4 +24,8 @@ struct LoadedReport
 // Reads and scans the copy; `currentYear` (the clock's) places two-digit years.
 LoadedReport readReportCopy(const QString& path, const FormatSettings& fs, int currentYear);
 
+// The bytes of a local copy (the report's, the forecast's) into `bytes`: true when it could be read,
+// else false with the reason ("File not found", "File access denied", ...) in `failure`.
+bool readCopyBytes(const QString& path, QByteArray& bytes, QString& failure);
+
 } // namespace kp

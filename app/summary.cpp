@@ -41,17 +41,38 @@ QString staleText(const QDateTime& newest, const QDateTime& now)
 QString Summary::plainText() const
 {
     QStringList lines;
-    for (const QString* part : {&issued, &latest, &level, &stale}) {
+    for (const QString* part : {&issued, &latest, &level, &stale, &forecast}) {
         if (!part->isEmpty())
             lines << (part == &level ? QStringLiteral("Level: ") + level : *part);
     }
     return lines.join(QLatin1Char('\n'));
 }
 
+ForecastSummary forecastSummary(const std::vector<KIndexPoint>& forecast)
+{
+    const KIndexPoint* highest = nullptr;
+    for (const KIndexPoint& point : forecast) {
+        if (!std::isnan(point.y) && (!highest || point.y > highest->y))
+            highest = &point;
+    }
+    if (!highest)
+        return {};
+    const StormLevel level = stormLevel(highest->y);
+    if (level == StormLevel::Quiet)
+        return {QStringLiteral("Forecast: quiet"), QColor()};
+    const QString text =
+        QStringLiteral("Forecast: up to Kp %1 (%2) on %3")
+            .arg(thirdsText(highest->y), stormLevelText(level), dayText(highest->moment.toUTC().date()));
+    return {text, level >= StormLevel::G1 ? stormLevelColor(level) : QColor()};
+}
+
 Summary buildSummary(QByteArrayView reportBytes, const std::vector<KIndexPoint>& points, const QDateTime& now,
-                     const FormatSettings& fs)
+                     const FormatSettings& fs, const std::vector<KIndexPoint>& forecast)
 {
     Summary summary;
+    const ForecastSummary forecastPart = forecastSummary(forecast);
+    summary.forecast = forecastPart.text;
+    summary.forecastColor = forecastPart.color;
     if (const std::optional<QDateTime> issued = reportIssueTime(reportBytes))
         summary.issued = QStringLiteral("Issued ") + utcMomentText(*issued, fs);
     const std::optional<std::size_t> latest = latestKnownIndex(points);

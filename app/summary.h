@@ -1,7 +1,8 @@
 // The state at a glance: when the report was issued, the latest known planetary K value in the
 // thirds notation of space-weather people ("5-", "5o", "5+") with its moment and its level on
-// NOAA's geomagnetic storm scale, and whether that value is stale. Pure functions: the report
-// bytes, the points, the clock and the format settings are inputs; the window only shows the result.
+// NOAA's geomagnetic storm scale, whether that value is stale, and the highest level the forecast
+// shown after it reaches. Pure functions: the report bytes, the points, the forecast points, the
+// clock and the format settings are inputs; the window only shows the result.
 #pragma once
 
 #include "platform/formatsettings.h"
@@ -29,18 +30,35 @@ QString staleText(const QDateTime& newest, const QDateTime& now);
 // What the summary line says, in parts, so the window can style each one.
 struct Summary
 {
-    QString issued;    // "Issued 01.11.23 15:30 UTC"; empty when the report gives no time
-    QString latest;    // "Latest Kp 5- at 01.11.23 12:00 UTC", or that the report holds none
-    QString level;     // "G1 minor storm"; empty when there is no known value
-    QColor levelColor; // the level's colour (invalid when there is no level)
-    QString stale;     // the staleness warning; empty when the newest value is fresh
+    QString issued;       // "Issued 01.11.23 15:30 UTC"; empty when the report gives no time
+    QString latest;       // "Latest Kp 5- at 01.11.23 12:00 UTC", or that the report holds none
+    QString level;        // "G1 minor storm"; empty when there is no known value
+    QColor levelColor;    // the level's colour (invalid when there is no level)
+    QString stale;        // the staleness warning; empty when the newest value is fresh
+    QString forecast;     // the forecast part (see ForecastSummary); empty when no forecast is shown
+    QColor forecastColor; // its level's colour from G1 on (invalid below)
 
     // One line per part, the empty ones left out.
     QString plainText() const;
 };
 
+// What the summary says about the forecast shown: "Forecast: up to Kp 6- (G2 moderate storm) on
+// 16.12.26" (the highest forecast value in thirds, its level, and the UTC day it is first
+// reached), in the level's colour when that is G1 or higher; "Forecast: quiet" when the highest
+// level is quiet (Kp 3+ or less). Empty text when no forecast value is shown.
+struct ForecastSummary
+{
+    QString text;
+    QColor color; // invalid below G1
+};
+
+// `forecast`: the points shown after the report (app/forecastpoints.h, shownForecast); gaps count
+// for nothing.
+ForecastSummary forecastSummary(const std::vector<KIndexPoint>& forecast);
+
+// `forecast`: the forecast points shown after the report, if any (the summary's forecast part).
 Summary buildSummary(QByteArrayView reportBytes, const std::vector<KIndexPoint>& points, const QDateTime& now,
-                     const FormatSettings& fs);
+                     const FormatSettings& fs, const std::vector<KIndexPoint>& forecast = {});
 
 // What the summary line says before any report is loaded.
 QString idleSummaryText();

@@ -11,9 +11,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time, named by no library: the SQLite driver of Qt SQL (the local history) and the
-# system's certificate store (the HTTPS downloads verify against it).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, ca-certificates")
+# Loaded at run time, named by no library: the SQLite driver of Qt SQL (the local history), the
+# system's certificate store (the HTTPS downloads verify against it), and the X cursor library
+# that Qt's X11 platform plugin opens for the pointer's shapes.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, ca-certificates, libxcursor1")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "geomagnetic activity viewer (NOAA's planetary K-index)
 kpviewer downloads the daily geomagnetic data report of NOAA's Space Weather

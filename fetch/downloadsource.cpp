@@ -41,6 +41,13 @@ DownloadSource builtInReportSource()
     return source;
 }
 
+DownloadSource builtInForecastSource()
+{
+    DownloadSource source;
+    source.https.url = QString::fromUtf8(kForecastUrl);
+    return source;
+}
+
 DownloadSource builtInHistorySource()
 {
     DownloadSource source;

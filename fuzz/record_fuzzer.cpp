@@ -5,7 +5,7 @@
 // holds enough intervals, none refused, in time order.
 #include "report/record.h"
 
-#include <QByteArrayView>
+#include <QByteArray>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -48,7 +48,7 @@ void checkContent(const kp::RecordContent& content)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArrayView bytes(data, qsizetype(size));
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     kp::RecordContent content;
     kp::scanRecord(bytes, content);
     checkContent(content);

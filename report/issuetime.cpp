@@ -1,5 +1,7 @@
 #include "report/issuetime.h"
 
+#include "report/datewords.h"
+
 #include <QStringList>
 #include <algorithm>
 
@@ -14,31 +16,6 @@ constexpr int kIssuedDayWord = 3;
 constexpr int kIssuedMonthWord = 4;
 constexpr int kIssuedYearWord = 5;
 constexpr qsizetype kMaxIssuedLineLength = 200; // a real line has some 30 characters
-constexpr const char* kMonthNames[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                       "jul", "aug", "sep", "oct", "nov", "dec"};
-
-// Digits only, as a number; -1 when the word is empty, not all digits or too long.
-int digitsValue(QStringView word, qsizetype maxDigits)
-{
-    if (word.isEmpty() || word.size() > maxDigits)
-        return -1;
-    int value = 0;
-    for (const QChar c : word) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return -1;
-        value = value * 10 + (c.unicode() - '0');
-    }
-    return value;
-}
-
-int monthNumber(QStringView word)
-{
-    for (int i = 0; i < 12; ++i) {
-        if (word.compare(QLatin1String(kMonthNames[i]), Qt::CaseInsensitive) == 0)
-            return i + 1;
-    }
-    return -1;
-}
 
 // The first line that starts with the tag, without the tag; nullopt when there is none.
 std::optional<QByteArrayView> issuedLine(QByteArrayView bytes)
@@ -69,21 +46,8 @@ std::optional<QDateTime> reportIssueTime(QByteArrayView bytes)
         QString::fromLatin1(*line).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (words.size() < kIssuedYearWord)
         return std::nullopt;
-    const QString& time = words[kIssuedTimeWord - 1];
-    const QString& zone = words[kIssuedZoneWord - 1];
-    if (time.size() != 4 || (zone != QLatin1String("UT") && zone != QLatin1String("UTC")))
-        return std::nullopt;
-    const int hhmm = digitsValue(time, 4);
-    const int day = digitsValue(words[kIssuedDayWord - 1], 2);
-    const int month = monthNumber(words[kIssuedMonthWord - 1]);
-    const int year = digitsValue(words[kIssuedYearWord - 1], 4);
-    if (hhmm < 0 || day < 0 || month < 0 || year < 1)
-        return std::nullopt;
-    const QDate date(year, month, day);
-    const QTime clock(hhmm / 100, hhmm % 100);
-    if (!date.isValid() || !clock.isValid())
-        return std::nullopt;
-    return QDateTime(date, clock, Qt::UTC);
+    return issueMoment(words[kIssuedYearWord - 1], words[kIssuedMonthWord - 1], words[kIssuedDayWord - 1],
+                       words[kIssuedTimeWord - 1], words[kIssuedZoneWord - 1]);
 }
 
 } // namespace kp

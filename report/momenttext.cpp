@@ -14,13 +14,26 @@ void appendTwoDigits(QString& text, int value)
 
 } // namespace
 
-void appendMomentText(QString& text, const QDate& date, int hour, int minute, const FormatSettings& fs)
+void appendDayText(QString& text, const QDate& date)
 {
     appendTwoDigits(text, date.day());
     text.append(QLatin1Char('.'));
     appendTwoDigits(text, date.month());
     text.append(QLatin1Char('.'));
     appendTwoDigits(text, date.year() % 100);
+}
+
+QString dayText(const QDate& date)
+{
+    QString text;
+    text.reserve(8);
+    appendDayText(text, date);
+    return text;
+}
+
+void appendMomentText(QString& text, const QDate& date, int hour, int minute, const FormatSettings& fs)
+{
+    appendDayText(text, date);
     text.append(QLatin1Char(' '));
     appendTwoDigits(text, hour);
     text.append(fs.timeSeparator);

@@ -10,6 +10,12 @@
 
 namespace kp {
 
+// Appends "dd.mm.yy" for the day.
+void appendDayText(QString& text, const QDate& date);
+
+// A day as "dd.mm.yy" (the moment's form without its clock time).
+QString dayText(const QDate& date);
+
 // Appends "dd.mm.yy hh:nn" for the day and the clock time given.
 void appendMomentText(QString& text, const QDate& date, int hour, int minute, const FormatSettings& fs);
 

@@ -1,7 +1,7 @@
 #include "report/record.h"
 
-#include "report/firstwords.h"
 #include "report/lines.h"
+#include "report/refusedcontent.h"
 
 #include <QDate>
 #include <array>
@@ -34,6 +34,8 @@ constexpr qint64 kJulianDayOf1970 = 2440588;
 constexpr qsizetype kMaxNumberLength = 32;
 
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+// What the check says downloaded bytes are not.
+const QString kRecordKind = QStringLiteral("Kp record");
 
 enum Field { Year, Month, Day, StartHour, MidHour, Days, MidDays, Kp, Ap, Definitive };
 
@@ -205,18 +207,15 @@ void scanRecord(QByteArrayView bytes, RecordContent& out)
     }
 }
 
-QString checkRecord(QByteArrayView bytes, const RecordContent& content)
+QString checkRecord(const QByteArray& bytes, const RecordContent& content)
 {
     if (bytes.size() > kMaxRecordSize)
         return QStringLiteral("the server sent more than %1 MiB").arg(kMaxRecordSize / (1024 * 1024));
-    if (qsizetype(content.intervals.size()) < kMinRecordIntervals) {
-        const QString shown = firstWords(bytes);
-        return QStringLiteral("the server sent something that is not the Kp record: %1")
-            .arg(bytes.isEmpty()       ? QStringLiteral("it is empty")
-                 : shown.isEmpty()     ? QStringLiteral("only blanks")
-                 : content.intervals.empty() ? shown
-                                       : QStringLiteral("only %1 intervals").arg(content.intervals.size()));
-    }
+    if (content.intervals.empty())
+        return refusedContentReason(bytes, kRecordKind);
+    if (qsizetype(content.intervals.size()) < kMinRecordIntervals)
+        return QStringLiteral("the Kp record is too short: %1 intervals, fewer than a year's")
+            .arg(content.intervals.size());
     if (content.refusedLines > 0)
         return QStringLiteral("line %1 of the Kp record is damaged (%2)")
             .arg(content.firstRefusedLine)

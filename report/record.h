@@ -14,6 +14,7 @@
 // is decided from what the scan found: enough intervals, none refused, in time order.
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <optional>
@@ -70,9 +71,9 @@ RecordLine readRecordLine(QByteArrayView line);
 void scanRecord(QByteArrayView bytes, RecordContent& out);
 
 // The empty text when a scanned file reads as the record; otherwise the reason ("the server sent
-// something that is not the Kp record: <its first words>", "line 12 of the Kp record is damaged:
-// ..."). `bytes` are the file's, for the words shown and the size cap.
-QString checkRecord(QByteArrayView bytes, const RecordContent& content);
+// something that is not a Kp record: <its first words>", "line 12 of the Kp record is damaged
+// (...)"). `bytes` are the file's, for the words shown and the size cap.
+QString checkRecord(const QByteArray& bytes, const RecordContent& content);
 
 // When the record was issued, as far as its content tells: the end of its last interval with a
 // value (a record is written after its newest value). nullopt when it holds no value.

@@ -69,12 +69,13 @@ display=:$((90 + RANDOM % 9))
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 sleep 1
-(cd "$copy_dir" && HOME="$work/home" DISPLAY=$display /usr/bin/kpviewer >/dev/null 2>&1 &
- echo $! >"$work/window.pid")
+(cd "$copy_dir" && HOME="$work/home" DISPLAY=$display exec /usr/bin/kpviewer >/dev/null 2>&1) &
+window_pid=$!
 sleep 3
-window_pid=$(cat "$work/window.pid")
 [ -r "/proc/$window_pid/maps" ] || fail "the window did not keep running on the virtual display"
-awk '$6 ~ /\.so/ { print $6 }' "/proc/$window_pid/maps" >>"$work/linked"
+awk '$6 ~ /\.so/ { print $6 }' "/proc/$window_pid/maps" >"$work/window-maps"
+grep -q 'platforms/libqxcb\.so' "$work/window-maps" || fail "the window did not load the X11 platform plugin"
+cat "$work/window-maps" >>"$work/linked"
 kill "$window_pid"
 kill "$xvfb_pid" && xvfb_pid=
 (cd "$copy_dir" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$work/home" LD_DEBUG=files \

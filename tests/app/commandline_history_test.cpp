@@ -215,7 +215,7 @@ TEST_F(CommandLineImport, ImportsTheRecordOrSaysWhyNot)
         const char* path; // nullptr: no address
         const char* message;
     } failures[] = {
-        {"/html", "The Kp record could not be imported: the server sent something that is not the Kp record: "
+        {"/html", "The Kp record could not be imported: the server sent something that is not a Kp record: "
                   "<!DOCTYPE html>"},
         {"/status/404", "The Kp record could not be imported: the server answered 404 Not Found."},
         {nullptr, "The Kp record could not be imported: this build has no address for it."},

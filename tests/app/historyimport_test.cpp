@@ -145,9 +145,9 @@ const QString kFailed = QStringLiteral("The Kp record could not be imported: ");
 
 const RefusedCase kRefused[] = {
     {"HtmlPage", "/html",
-     kFailed + QStringLiteral("the server sent something that is not the Kp record: <!DOCTYPE html>")},
+     kFailed + QStringLiteral("the server sent something that is not a Kp record: <!DOCTYPE html>")},
     {"TheReportInstead", "/report",
-     kFailed + QStringLiteral("the server sent something that is not the Kp record: :Product: Daily")},
+     kFailed + QStringLiteral("the server sent something that is not a Kp record: :Product: Daily")},
     {"CutFile", "/record-cut", kFailed + QStringLiteral("line 20002 of the Kp record is damaged (it has ")},
     {"NotFound", "/status/404", kFailed + QStringLiteral("the server answered 404 Not Found.")},
     {"RedirectToHttp", "/redirect-http",

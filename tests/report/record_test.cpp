@@ -154,7 +154,7 @@ std::vector<CheckCase> checkCases()
     const qsizetype line10 = swapped.indexOf("1932 01 02 03.0");
     const QByteArray nine = swapped.mid(line9, line10 - line9);
     swapped.remove(line9, nine.size()).insert(swapped.indexOf('\n', line9) + 1, nine);
-    const QString notTheRecord = QStringLiteral("the server sent something that is not the Kp record: ");
+    const QString notTheRecord = QStringLiteral("the server sent something that is not a Kp record: ");
     return {
         {"MadeUpRecord", record, {}},
         {"CrLfLineEnds", QByteArray(record).replace("\n", "\r\n"), {}},
@@ -167,7 +167,8 @@ std::vector<CheckCase> checkCases()
          notTheRecord + QStringLiteral("<!DOCTYPE html> <html><head><title>Sign in</title></head> <b...")},
         {"Empty", {}, notTheRecord + QStringLiteral("it is empty")},
         {"OnlyBlanks", " \n\t\r\n", notTheRecord + QStringLiteral("only blanks")},
-        {"LessThanAYear", tooShort, notTheRecord + QStringLiteral("only %1 intervals").arg(tooShort.count('\n') - 2)},
+        {"LessThanAYear", tooShort,
+         QStringLiteral("the Kp record is too short: %1 intervals, fewer than a year's").arg(kp::kMinRecordIntervals - 1)},
         {"TwoIntervalsSwapped", swapped, QStringLiteral("line 12 of the Kp record is out of time order")},
         {"OverTheSizeCap", record + QByteArray(kp::kMaxRecordSize, '#'),
          QStringLiteral("the server sent more than 64 MiB")},

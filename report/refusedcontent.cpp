@@ -1,9 +1,8 @@
-#include "report/firstwords.h"
+#include "report/refusedcontent.h"
 
 #include <algorithm>
 
 namespace kp {
-
 namespace {
 
 // How much of the refused content a reason shows.
@@ -23,6 +22,15 @@ QString firstWords(QByteArrayView bytes)
     if (text.size() > kShownLength)
         return text.left(kShownLength).trimmed() + QStringLiteral("...");
     return text;
+}
+
+QString refusedContentReason(const QByteArray& bytes, const QString& kind)
+{
+    const QString start = QStringLiteral("the server sent something that is not a %1: ").arg(kind);
+    if (bytes.isEmpty())
+        return start + QStringLiteral("it is empty");
+    const QString shown = firstWords(bytes);
+    return start + (shown.isEmpty() ? QStringLiteral("only blanks") : shown);
 }
 
 } // namespace kp
