@@ -1,5 +1,6 @@
 // kpviewer without a window: the options of app/commandlineoptions.h carried out with no display,
-// data on standard output, messages on standard error (one line each, "kpviewer: " first). Texts
+// data on standard output, messages on standard error (one line each, "kpviewer: " first). Every
+// report loaded is merged into the history, from which the longer CSV ranges come. Texts
 // use fixed format settings ("." decimal, ":" time separator) whatever the locale, so scripts read
 // the same output everywhere; all times are UTC.
 #pragma once
@@ -7,6 +8,7 @@
 #include "app/settings.h"
 #include "fetch/downloadsource.h"
 #include "platform/clock.h"
+#include "store/historypath.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,20 +17,27 @@
 namespace kp {
 
 // Exit statuses.
-inline constexpr int kExitShown = 0;         // a report was shown (downloaded, or the copy)
-inline constexpr int kExitNothingToShow = 1; // no report and no readable copy
+inline constexpr int kExitShown = 0;         // a report was shown (downloaded, or the copy), the import done
+inline constexpr int kExitNothingToShow = 1; // no report and no readable copy, nothing stored, the import failed
 inline constexpr int kExitUsage = 2;         // the options make no sense
 
-// Where a run gets the report from, where its copy lies, what time it is, and where the settings
-// file (the alert threshold and the last alert, shared with the window) lies. The defaults are the
-// build settings, DGD.txt in the working directory, the system's clock and the user's settings
-// file; tests set their own.
+// Whether standard error is a terminal (then the import shows a progress line there).
+bool standardErrorIsTerminal();
+
+// Where a run gets the report from, where its copy lies, where the settings file (the alert
+// threshold and the last alert, shared with the window) and the history lie, where the Kp record
+// comes from, and what time it is. The defaults are the build settings, DGD.txt in the working
+// directory, the user's settings file, $XDG_DATA_HOME/kpviewer/history.sqlite and the system's
+// clock; tests set their own.
 struct CommandLineSetup
 {
     DownloadSource source = builtInReportSource(); // FTP, then HTTPS
     QString localFile = QStringLiteral("DGD.txt");
     Clock clock = systemClock();
     QString settingsFile = defaultSettingsPath();
+    QString historyPath = defaultHistoryPath();
+    DownloadSource historySource = builtInHistorySource();
+    bool progressLine = standardErrorIsTerminal();
 };
 
 // Runs the command line given by `arguments` (the first is the program) and returns the exit

@@ -13,11 +13,15 @@ namespace kp {
 // What the command line asks for.
 struct CommandLineRequest
 {
-    enum class Action { Help, Version, Summary, ExportCsv };
+    enum class Action { Help, Version, Summary, ExportCsv, ImportHistory };
+    // What --export-csv writes: the report's 30 days ("30d"), or from the history the last year
+    // ("1y") or everything ("all").
+    enum class Range { Report, Year, All };
     Action action = Action::Summary;
     bool offline = false; // read the copy only; no download
     bool json = false;    // the summary as one line of JSON for a status bar
     bool notify = false;  // alert as the window does, under the settings file's threshold and state
+    Range range = Range::Report;
 };
 
 // A request, or the usage error (one line, without the program's name) that stops the run.

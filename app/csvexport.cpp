@@ -32,6 +32,21 @@ std::vector<CsvRow> reportRows(const std::vector<KIndexPoint>& points)
     return rows;
 }
 
+std::vector<CsvRow> historyRows(const HistoryColumns& columns)
+{
+    Q_ASSERT(columns.texts.size() == columns.size());
+    std::vector<CsvRow> rows;
+    rows.reserve(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns.sources[i] == HistorySource::None)
+            continue;
+        rows.push_back({QDateTime::fromSecsSinceEpoch(columns.moments[i], Qt::UTC),
+                        columns.texts[i],
+                        historySourceName(columns.sources[i])});
+    }
+    return rows;
+}
+
 void writeCsv(QTextStream& out, std::vector<CsvRow> rows, CsvColumns columns)
 {
     std::stable_sort(rows.begin(), rows.end(), [](const CsvRow& a, const CsvRow& b) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "report/report.h"
+#include "store/historyvalue.h"
 
 #include <QDateTime>
 #include <QString>
@@ -25,6 +26,10 @@ enum class CsvColumns { TimeAndValue, TimeValueAndKind };
 
 // The report's points as rows of kind "report", gaps included.
 std::vector<CsvRow> reportRows(const std::vector<KIndexPoint>& points);
+
+// The stored values of history columns (read with their texts) as rows, their kinds "report", "record" or
+// "record-preliminary" (store/historyvalue.h); the gaps between them are left out.
+std::vector<CsvRow> historyRows(const HistoryColumns& columns);
 
 // Writes the header and the rows, sorted by moment and then kind, each line ended by "\n".
 void writeCsv(QTextStream& out, std::vector<CsvRow> rows, CsvColumns columns = CsvColumns::TimeAndValue);

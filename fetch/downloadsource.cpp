@@ -48,4 +48,11 @@ DownloadSource builtInForecastSource()
     return source;
 }
 
+DownloadSource builtInHistorySource()
+{
+    DownloadSource source;
+    source.https.url = QString::fromUtf8(kHistoryUrl);
+    return source;
+}
+
 } // namespace kp

@@ -28,4 +28,8 @@ DownloadSource builtInReportSource();
 // all when the setting is empty).
 DownloadSource builtInForecastSource();
 
+// GFZ Potsdam's Kp record since 1932: KPVIEWER_HISTORY_URL over HTTPS alone (no FTP way; an empty
+// address leaves the source without ways).
+DownloadSource builtInHistorySource();
+
 } // namespace kp

@@ -131,8 +131,14 @@ private:
             fail(QStringLiteral("the server sent more than %1").arg(formatSize(sink_.maxSize())));
             return;
         }
-        if (const QString failed = sink_.write(bytes); !failed.isEmpty())
+        if (const QString failed = sink_.write(bytes); !failed.isEmpty()) {
             fail(failed);
+            return;
+        }
+        if (settings_.progress && !bytes.isEmpty()) {
+            const QVariant announced = reply_->header(QNetworkRequest::ContentLengthHeader);
+            settings_.progress(sink_.content().size(), announced.isValid() ? announced.toLongLong() : -1);
+        }
     }
 
     static bool isOk(const QNetworkReply& reply)

@@ -12,6 +12,7 @@
 #include <QSslCertificate>
 #include <QString>
 #include <chrono>
+#include <functional>
 
 namespace kp {
 
@@ -23,6 +24,10 @@ inline constexpr std::chrono::milliseconds kHttpsConnectLimit = 30s;
 // Longest time the answer may go without a single byte arriving.
 inline constexpr std::chrono::milliseconds kHttpsStallLimit = 60s;
 
+// Told, as the file's body arrives, how many bytes of it came so far and how many the server
+// announced (-1 when it did not). Called on the fetching thread.
+using HttpsProgress = std::function<void(qint64 received, qint64 total)>;
+
 struct HttpsSettings
 {
     // Where the file lies; empty: there is no HTTPS way.
@@ -31,6 +36,8 @@ struct HttpsSettings
     QList<QSslCertificate> extraCaCertificates;
     std::chrono::milliseconds connect = kHttpsConnectLimit;
     std::chrono::milliseconds stall = kHttpsStallLimit;
+    // Empty: nobody is told.
+    HttpsProgress progress;
 };
 
 // Fetches settings.url into the open sink; the caller commits it. Never throws for a network

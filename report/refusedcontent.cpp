@@ -1,5 +1,7 @@
 #include "report/refusedcontent.h"
 
+#include <algorithm>
+
 namespace kp {
 namespace {
 
@@ -8,11 +10,11 @@ constexpr qsizetype kShownLength = 60;
 // How much of the content is looked at for the words shown.
 constexpr qsizetype kShownScan = 4096;
 
-// The first words of `bytes`, blanks and line ends collapsed, control characters shown as '?',
-// cut to kShownLength characters with "..." after.
-QString firstWords(const QByteArray& bytes)
+} // namespace
+
+QString firstWords(QByteArrayView bytes)
 {
-    QString text = QString::fromUtf8(bytes.left(kShownScan)).simplified();
+    QString text = QString::fromUtf8(bytes.first(std::min(bytes.size(), kShownScan))).simplified();
     for (QChar& c : text) {
         if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter)
             c = QLatin1Char('?');
@@ -21,8 +23,6 @@ QString firstWords(const QByteArray& bytes)
         return text.left(kShownLength).trimmed() + QStringLiteral("...");
     return text;
 }
-
-} // namespace
 
 QString refusedContentReason(const QByteArray& bytes, const QString& kind)
 {

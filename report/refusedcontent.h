@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace kp {
@@ -11,5 +12,9 @@ namespace kp {
 // line ends collapsed, control characters shown as '?', cut with "..."), or "it is empty", or
 // "only blanks".
 QString refusedContentReason(const QByteArray& bytes, const QString& kind);
+
+// The first words of `bytes`, blanks and line ends collapsed, control characters shown as '?',
+// cut to 60 characters with "..." after: any bytes as a reason can show them.
+QString firstWords(QByteArrayView bytes);
 
 } // namespace kp

@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 #include "platform/numbers.h"
+#include "report/lines.h"
 #include "report/momenttext.h"
 #include "report/wordat.h"
 
@@ -171,24 +172,13 @@ QByteArray readReportFile(const QString& fileName)
 void scanReport(QByteArrayView bytes, const FormatSettings& fs, ReportContent& out, int currentYear)
 {
     bool reading = false;
-    qsizetype start = 0;
-    // The test for the end comes after each line: an empty file still gives one empty line,
-    // and a final line feed does not start another line.
-    do {
-        qsizetype end = bytes.indexOf('\n', start);
-        const qsizetype next = end < 0 ? bytes.size() : end + 1;
-        if (end < 0)
-            end = bytes.size();
-        if (end > start && bytes[end - 1] == '\r')
-            --end;
-        const QByteArrayView line = bytes.sliced(start, end - start);
-        start = next;
-
-        if (reading && isDataLine(line))
-            scanDataLine(QString::fromLatin1(line), fs, out, currentYear);
-        else if (isMarkerLine(line))
+    Lines lines(bytes);
+    while (const std::optional<QByteArrayView> line = lines.next()) {
+        if (reading && isDataLine(*line))
+            scanDataLine(QString::fromLatin1(*line), fs, out, currentYear);
+        else if (isMarkerLine(*line))
             reading = true;
-    } while (start < bytes.size());
+    }
 }
 
 bool isMarkerLine(QByteArrayView line)

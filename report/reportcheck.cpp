@@ -1,5 +1,6 @@
 #include "report/reportcheck.h"
 
+#include "report/lines.h"
 #include "report/refusedcontent.h"
 #include "report/report.h"
 
@@ -12,17 +13,13 @@ QString checkReport(const QByteArray& bytes, int currentYear)
     if (bytes.size() > kMaxReportSize)
         return QStringLiteral("the server sent more than %1 MiB").arg(kMaxReportSize / (1024 * 1024));
     bool marked = false;
-    for (QByteArrayView rest(bytes); !rest.isEmpty();) {
-        const qsizetype end = rest.indexOf('\n');
-        QByteArrayView line = end < 0 ? rest : rest.first(end);
-        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
-        if (line.endsWith('\r'))
-            line.chop(1);
+    Lines lines(bytes);
+    while (const std::optional<QByteArrayView> line = lines.next()) {
         if (!marked) {
-            marked = isMarkerLine(line);
-        } else if (isDataLine(line)) {
+            marked = isMarkerLine(*line);
+        } else if (isDataLine(*line)) {
             // The reader stops at the first date it refuses, so the first day must be dated.
-            if (dataLineDate(line, currentYear))
+            if (dataLineDate(*line, currentYear))
                 return {};
             break;
         }

@@ -9,7 +9,11 @@
 #   /status/<code>     that status with a short text body
 #   /redirect/<n>      302 to /redirect/<n-1> on https, and /redirect/0 to /report
 #   /redirect-http     302 to the same server's /report over plain http
-# Usage: httpsserver.py CERT KEY REPORT
+# and, when a record file is given:
+#   /record            200 with the record file's bytes
+#   /record-cut        200 with the record cut in the middle of its last line (a cut file, whole)
+#   /record-stall      200 announcing the record's length, half of it, then nothing
+# Usage: httpsserver.py CERT KEY REPORT [RECORD]
 import http.server
 import ssl
 import sys
@@ -18,11 +22,18 @@ import time
 import loopbackhelper
 
 CERT, KEY, REPORT = sys.argv[1], sys.argv[2], sys.argv[3]
+RECORD = sys.argv[4] if len(sys.argv) > 4 else None
+# How much of the record's last line /record-cut leaves out.
+CUT_BYTES = 20
 BIG_SIZE = 1024 * 1024 + 4096
 STALL_SECONDS = 30
 
 with open(REPORT, "rb") as f:
     report = f.read()
+record = b""
+if RECORD:
+    with open(RECORD, "rb") as f:
+        record = f.read()
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -67,6 +78,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
             left = int(path[len("/redirect/"):])
             target = "/report" if left == 0 else "/redirect/%d" % (left - 1)
             self.redirect("https://127.0.0.1:%d%s" % (port, target))
+        elif path == "/record" and RECORD:
+            self.answer(200, record)
+        elif path == "/record-cut" and RECORD:
+            self.answer(200, record[: len(record) - CUT_BYTES])
+        elif path == "/record-stall" and RECORD:
+            self.answer(200, record[: len(record) // 2], length=len(record))
+            time.sleep(STALL_SECONDS)
         elif path == "/redirect-http":
             self.redirect("http://127.0.0.1:%d/report" % port)
         else:

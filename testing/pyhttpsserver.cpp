@@ -2,10 +2,14 @@
 
 namespace kptest {
 
-bool PyHttpsServer::start(const QString& certificate, const QString& key, const QString& reportFile)
+bool PyHttpsServer::start(const QString& certificate, const QString& key, const QString& reportFile,
+                          const QString& recordFile)
 {
+    QStringList arguments{certificate, key, reportFile};
+    if (!recordFile.isEmpty())
+        arguments << recordFile;
     // The port is reported once the server listens, so it accepts connections from here on.
-    return helper_.start(helperScriptPath(QStringLiteral("httpsserver.py")), {certificate, key, reportFile});
+    return helper_.start(helperScriptPath(QStringLiteral("httpsserver.py")), arguments);
 }
 
 void PyHttpsServer::stop()

@@ -18,8 +18,9 @@ public:
     PyHttpsServer& operator=(const PyHttpsServer&) = delete;
 
     // Starts the server with the given certificate chain and key, serving `reportFile` as
-    // /report, and waits (bounded) for its port.
-    bool start(const QString& certificate, const QString& key, const QString& reportFile);
+    // /report (and `recordFile`, when given, as /record), and waits (bounded) for its port.
+    bool start(const QString& certificate, const QString& key, const QString& reportFile,
+               const QString& recordFile = QString());
     void stop();
     quint16 port() const { return helper_.port(); }
     // "https://127.0.0.1:<port><path>"

@@ -49,7 +49,7 @@ TestCertificates::TestCertificates()
 
 QList<QSslCertificate> TestCertificates::ca() const
 {
-    return QSslCertificate::fromPath(dir_.filePath(QStringLiteral("ca.pem")));
+    return QSslCertificate::fromPath(caFile());
 }
 
 QList<QSslCertificate> TestCertificates::otherCa() const

@@ -23,6 +23,8 @@ public:
     QString serverKey() const { return dir_.filePath(QStringLiteral("server.key")); }
     // The CA that signed the server's certificate, and one that did not.
     QList<QSslCertificate> ca() const;
+    // The file of ca(), for a process of the test's own.
+    QString caFile() const { return dir_.filePath(QStringLiteral("ca.pem")); }
     QList<QSslCertificate> otherCa() const;
 
 private:

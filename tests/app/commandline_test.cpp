@@ -61,7 +61,8 @@ TEST(CommandLine, HelpListsEveryOptionAndVersionIsTheProjects)
         ASSERT_TRUE(endedWith(run, kShown)) << help;
         EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
         for (const char* option :
-             {"--summary", "--export-csv", "--offline", "--json", "--notify", "--version"})
+             {"--summary", "--export-csv", "--range", "--offline", "--json", "--notify", "--import-history",
+              "--version"})
             EXPECT_TRUE(run.out.contains(QLatin1String(option)))
                 << option << " missing in " << run.out.toStdString();
     }
@@ -91,7 +92,14 @@ TEST(CommandLine, UsageErrorsExitTwoWithOneLineAndNoData)
         {{"--offline", "--notify"}, "--offline goes with --summary or --export-csv"},
         {{"--export-csv", "--notify"}, "--notify goes with --summary, not with --export-csv"},
         {{"--summary", "--export-csv", "--offline"}, "give either --summary or --export-csv, not both"},
-        {{"--"}, "nothing to do: give --summary or --export-csv"},
+        {{"--"}, "nothing to do: give --summary, --export-csv or --import-history"},
+        {{"--range", "1y"}, "--range goes with --export-csv"},
+        {{"--summary", "--range", "all"}, "--range goes with --export-csv"},
+        {{"--export-csv", "--range", "2y"}, "--range takes 30d, 1y or all, not '2y'"},
+        {{"--export-csv", "--range"}, "Missing value after '--range'"},
+        {{"--import-history", "--summary"}, "give --import-history alone"},
+        {{"--import-history", "--export-csv", "--range", "all"}, "give --import-history alone"},
+        {{"--import-history", "--offline"}, "--offline goes with --summary or --export-csv"},
     };
     RunFolder folder("DGD.txt");
     ASSERT_TRUE(folder.ok());
@@ -141,7 +149,7 @@ TEST(CommandLineOffline, SummaryOfEachSampleReportOnOneLine)
     }
 }
 
-// The rows of a CSV export: each "moment,value" line after the header.
+// The rows of a CSV export: each "moment,value,kind" line after the header.
 struct CsvCase
 {
     const char* fixture;
@@ -155,15 +163,15 @@ TEST(CommandLineOffline, CsvHasEveryIntervalInOrderWithGapsEmpty)
 {
     const CsvCase cases[] = {
         {"DGD.txt",
-         "2026-11-15T00:00:00Z,0.67",
-         "2026-12-14T21:00:00Z,",
-         "2026-12-05T06:00:00Z,0.00",
+         "2026-11-15T00:00:00Z,0.67,report",
+         "2026-12-14T21:00:00Z,,report",
+         "2026-12-05T06:00:00Z,0.00,report",
          {"2026-12-05T09:00:00Z", "2026-12-14T12:00:00Z", "2026-12-14T15:00:00Z", "2026-12-14T18:00:00Z",
           "2026-12-14T21:00:00Z"}},
         {"DGD-integer-kp.txt",
-         "2021-06-01T00:00:00Z,7",
-         "2021-06-30T21:00:00Z,",
-         "2021-06-21T06:00:00Z,7",
+         "2021-06-01T00:00:00Z,7,report",
+         "2021-06-30T21:00:00Z,,report",
+         "2021-06-21T06:00:00Z,7,report",
          {"2021-06-21T09:00:00Z", "2021-06-30T18:00:00Z", "2021-06-30T21:00:00Z"}},
     };
     constexpr int kDays = 30;
@@ -178,7 +186,7 @@ TEST(CommandLineOffline, CsvHasEveryIntervalInOrderWithGapsEmpty)
         QStringList rows = run.out.split(QLatin1Char('\n'));
         rows.removeLast();
         ASSERT_EQ(rows.size(), 1 + 8 * kDays);
-        EXPECT_EQ(rows.takeFirst(), QStringLiteral("time_utc,kp"));
+        EXPECT_EQ(rows.takeFirst(), QStringLiteral("time_utc,kp,kind"));
         EXPECT_EQ(rows.front(), QLatin1String(c.first));
         EXPECT_EQ(rows.back(), QLatin1String(c.last));
         EXPECT_TRUE(rows.contains(QLatin1String(c.known)));
@@ -187,7 +195,8 @@ TEST(CommandLineOffline, CsvHasEveryIntervalInOrderWithGapsEmpty)
         QDateTime previous;
         for (const QString& row : rows) {
             const QStringList fields = row.split(QLatin1Char(','));
-            ASSERT_EQ(fields.size(), 2) << row.toStdString();
+            ASSERT_EQ(fields.size(), 3) << row.toStdString();
+            EXPECT_EQ(fields[2], QStringLiteral("report"));
             const QDateTime moment = QDateTime::fromString(fields[0], Qt::ISODate);
             ASSERT_TRUE(moment.isValid() && fields[0].endsWith(QLatin1Char('Z'))) << row.toStdString();
             if (previous.isValid()) {
@@ -262,7 +271,7 @@ TEST(CommandLineOffline, CopyReadInPartShowsItsFirstDaysAndSaysWhy)
     const kptest::ProcessRun csv = kpviewer({"--export-csv", "--offline"}, folder);
     EXPECT_TRUE(endedWith(csv, kShown));
     EXPECT_EQ(csv.out.count(QLatin1Char('\n')), 1 + 8);
-    EXPECT_TRUE(csv.out.endsWith(QStringLiteral("\n2026-12-13T21:00:00Z,7.67\n"))) << csv.out.toStdString();
+    EXPECT_TRUE(csv.out.endsWith(QStringLiteral("\n2026-12-13T21:00:00Z,7.67,report\n"))) << csv.out.toStdString();
 }
 
 } // namespace

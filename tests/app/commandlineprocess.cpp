@@ -1,6 +1,7 @@
 #include "tests/app/commandlineprocess.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace kptest {
 namespace {
@@ -34,6 +35,8 @@ ProcessRun runProgram(const QString& program, const QStringList& arguments, cons
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : kDisplayVariables)
         environment.remove(QString::fromLatin1(name));
+    const QTemporaryDir dataHome;
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
     for (const QString& name : extra.keys())
         environment.insert(name, extra.value(name));
 

@@ -29,6 +29,8 @@ struct ProcessRun
 };
 
 // Runs `program` with `arguments` in `folder`; `extra` adds to (or overrides) the environment.
+// Unless `extra` names XDG_DATA_HOME, the run keeps its history in a folder of its own that goes
+// with the run, never in the user's.
 ProcessRun runProgram(const QString& program, const QStringList& arguments, const QString& folder,
                       const QProcessEnvironment& extra = {});
 

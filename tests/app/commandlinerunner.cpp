@@ -5,7 +5,9 @@
 //
 //   KPTEST_FTP_PORT   an FTP server on 127.0.0.1 serving pub/latest/DGD.txt; unset: no FTP way
 //   KPTEST_HTTPS_URL  the HTTPS address tried after FTP; unset: no HTTPS way
+//   KPTEST_HISTORY_URL the HTTPS address of the Kp record; unset: the import is off
 //   KPTEST_CA_FILE    PEM certificates trusted for HTTPS besides the system's store
+// The history lies where the real program keeps it ($XDG_DATA_HOME/kpviewer/history.sqlite).
 //   KPTEST_NOW        the clock's moment, ISO 8601 ("2026-12-14T12:00:00Z"); unset: the system's
 #include "app/commandline.h"
 
@@ -55,12 +57,15 @@ int main(int argc, char** argv)
         setup.source.ftp.limits = kTestFtpLimits;
     }
     setup.source.https.url = variable("KPTEST_HTTPS_URL");
+    setup.historySource = kp::DownloadSource{};
+    setup.historySource.https.url = variable("KPTEST_HISTORY_URL");
     if (qEnvironmentVariableIsSet("KPTEST_CA_FILE")) {
         setup.source.https.extraCaCertificates = QSslCertificate::fromPath(variable("KPTEST_CA_FILE"));
         if (setup.source.https.extraCaCertificates.isEmpty()) {
             err << "commandlinerunner: KPTEST_CA_FILE holds no certificate\n";
             return kBadSetup;
         }
+        setup.historySource.https.extraCaCertificates = setup.source.https.extraCaCertificates;
     }
     if (qEnvironmentVariableIsSet("KPTEST_NOW")) {
         const QDateTime now = QDateTime::fromString(variable("KPTEST_NOW"), Qt::ISODate);
