@@ -16,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <exception>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -25,9 +24,6 @@ namespace kp {
 namespace {
 
 const QString kProgram = QStringLiteral("kpviewer");
-
-// How far back --range 1y goes.
-constexpr qint64 kYearSeconds = 365 * 24 * 3600;
 
 // Not the user's locale: the same texts for every script.
 const FormatSettings kFixedFormat{QLatin1Char('.'), QLatin1Char(','), QLatin1Char(':')};
@@ -135,9 +131,8 @@ int exportHistory(const CommandLineRequest& request, const CommandLineSetup& set
     if (!store->isOpen())
         return kExitNothingToShow;
     const bool year = request.range == CommandLineRequest::Range::Year;
-    const qint64 from = year ? setup.clock().toSecsSinceEpoch() - kYearSeconds : std::numeric_limits<qint64>::min();
-    const HistoryColumns columns =
-        store->read(from, std::numeric_limits<qint64>::max(), HistoryStore::Texts::Read, &failure);
+    const HistorySpanAsked span = historyRangeSpan(request.range, setup.clock());
+    const HistoryColumns columns = store->read(span.from, span.to, HistoryStore::Texts::Read, &failure);
     if (!failure.isEmpty()) {
         say(err, failure);
         return kExitNothingToShow;

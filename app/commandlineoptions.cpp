@@ -2,8 +2,8 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace kp {
 namespace {
@@ -62,16 +62,6 @@ struct Given
     bool importHistory = false;
     bool notify = false;
 };
-
-// The values --range takes, and what each asks for.
-struct RangeName
-{
-    const char* name;
-    CommandLineRequest::Range range;
-};
-constexpr RangeName kRanges[] = {{"30d", CommandLineRequest::Range::Report},
-                                 {"1y", CommandLineRequest::Range::Year},
-                                 {"all", CommandLineRequest::Range::All}};
 
 // A combination that makes no sense, and what the user is told. The first rule broken is reported.
 struct UsageRule
@@ -158,13 +148,12 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
     request.notify = given.notify;
     if (given.range) {
         const QString name = parser.value(options.range);
-        const auto known = std::find_if(std::begin(kRanges), std::end(kRanges),
-                                        [&](const RangeName& r) { return name == QLatin1String(r.name); });
-        if (known == std::end(kRanges)) {
+        const std::optional<HistoryRange> known = historyRangeFromKey(name);
+        if (!known) {
             parsed.usageError = QStringLiteral("--range takes 30d, 1y or all, not '%1'").arg(name) + kSeeHelp;
             return parsed;
         }
-        request.range = known->range;
+        request.range = *known;
     }
     parsed.request = request;
     return parsed;

@@ -4,6 +4,8 @@
 // commandlineoptions.cpp.
 #pragma once
 
+#include "app/historyrange.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -16,7 +18,7 @@ struct CommandLineRequest
     enum class Action { Help, Version, Summary, ExportCsv, ImportHistory };
     // What --export-csv writes: the report's 30 days ("30d"), or from the history the last year
     // ("1y") or everything ("all").
-    enum class Range { Report, Year, All };
+    using Range = HistoryRange;
     Action action = Action::Summary;
     bool offline = false; // read the copy only; no download
     bool json = false;    // the summary as one line of JSON for a status bar

@@ -18,6 +18,7 @@ const QString kThresholdKey = QStringLiteral("alerts/threshold");
 const QString kKeepInTrayKey = QStringLiteral("tray/keepWatching");
 const QString kLastMomentKey = QStringLiteral("alerts/lastMoment");
 const QString kLastLevelKey = QStringLiteral("alerts/lastLevel");
+const QString kChartRangeKey = QStringLiteral("chart/range");
 
 const QString kOff = QStringLiteral("off");
 const QString kTrue = QStringLiteral("true");
@@ -172,6 +173,30 @@ AlertState SettingsFile::alertState() const
     return {moment.toUTC(), *level};
 }
 
+bool SettingsFile::written(QSettings& file) const
+{
+    file.sync();
+    if (file.status() == QSettings::AccessError) {
+        warn_(QStringLiteral("kpviewer: the settings file %1 cannot be written").arg(path_));
+        return false;
+    }
+    return true;
+}
+
+HistoryRange SettingsFile::chartRange() const
+{
+    const Reader file(path_, warn_);
+    const std::optional<QString> text = file.text(kChartRangeKey);
+    if (!text)
+        return kDefaultChartRange;
+    const std::optional<HistoryRange> range = historyRangeFromKey(*text);
+    if (!range) {
+        file.outOfRange(kChartRangeKey, *text, historyRangeKey(kDefaultChartRange));
+        return kDefaultChartRange;
+    }
+    return *range;
+}
+
 bool SettingsFile::setWatchSettings(const WatchSettings& settings)
 {
     QSettings file(path_, QSettings::IniFormat);
@@ -179,12 +204,14 @@ bool SettingsFile::setWatchSettings(const WatchSettings& settings)
     file.setValue(kLoadAtStartKey, settings.loadAtStart ? kTrue : kFalse);
     file.setValue(kThresholdKey, thresholdKey(settings.threshold));
     file.setValue(kKeepInTrayKey, settings.keepInTray ? kTrue : kFalse);
-    file.sync();
-    if (file.status() == QSettings::AccessError) {
-        warn_(QStringLiteral("kpviewer: the settings file %1 cannot be written").arg(path_));
-        return false;
-    }
-    return true;
+    return written(file);
+}
+
+bool SettingsFile::setChartRange(HistoryRange range)
+{
+    QSettings file(path_, QSettings::IniFormat);
+    file.setValue(kChartRangeKey, historyRangeKey(range));
+    return written(file);
 }
 
 bool SettingsFile::setAlertState(const AlertState& state)
@@ -197,12 +224,7 @@ bool SettingsFile::setAlertState(const AlertState& state)
         file.remove(kLastMomentKey);
         file.remove(kLastLevelKey);
     }
-    file.sync();
-    if (file.status() == QSettings::AccessError) {
-        warn_(QStringLiteral("kpviewer: the settings file %1 cannot be written").arg(path_));
-        return false;
-    }
-    return true;
+    return written(file);
 }
 
 } // namespace kp

@@ -5,6 +5,8 @@
 //   refresh/loadAtStart   true | false   download the report when the window opens (false)
 //   alerts/threshold      off | active | G1 | G2 | G3 | G4 | G5   (G1)
 //   tray/keepWatching     true | false   closing the window leaves the tray icon watching (false)
+//   chart/range           30d | 1y | all the range the window shows: the report, the last year
+//                                        or all of the history (30d)
 //   alerts/lastMoment     the start of the last alerted value's interval, ISO 8601 UTC
 //   alerts/lastLevel      active | G1 ... G5, the level alerted then
 // A file that is damaged, or a value that is out of range, gives that key's default and one line
@@ -12,11 +14,17 @@
 #pragma once
 
 #include "app/alert.h"
+#include "app/historyrange.h"
 
 #include <QString>
 #include <functional>
 
+class QSettings;
+
 namespace kp {
+
+// The range the window shows until the user chooses another.
+inline constexpr HistoryRange kDefaultChartRange = HistoryRange::Report;
 
 struct WatchSettings
 {
@@ -53,12 +61,17 @@ public:
     // Each read gives the file's present content (another program may have written it).
     WatchSettings watchSettings() const;
     AlertState alertState() const;
+    HistoryRange chartRange() const;
 
     // False (and a warning) when the file could not be written.
     bool setWatchSettings(const WatchSettings& settings);
     bool setAlertState(const AlertState& state);
+    bool setChartRange(HistoryRange range);
 
 private:
+    // Writes `file` out; false (and a warning) when it could not be written.
+    bool written(QSettings& file) const;
+
     QString path_;
     SettingsWarning warn_;
 };

@@ -42,6 +42,8 @@ struct Summary
     QColor forecastColor; // its level's colour from G1 on (invalid below)
     QString alert;        // the alert shown here when no notification service took it; else empty
     QString watch;        // when the next check is ("next check 18:35 UTC"); empty when none is due
+    QString history;      // what a longer range on the chart adds: the Kp record's credit when its
+                          // values are shown, or that nothing is stored (app/shownhistory.h)
 
     // One line per part, the empty ones left out.
     QString plainText() const;

@@ -176,9 +176,9 @@ void Chart::undoZoom()
     rangeChanged();
 }
 
-QImage Chart::renderImage(qreal dpi)
+QImage Chart::renderImage(qreal dpi, qreal devicePixelRatio)
 {
-    QImage image = newImage(dpi, 1.0);
+    QImage image = newImage(dpi, devicePixelRatio);
     drawComplete(image);
     return image;
 }

@@ -90,9 +90,10 @@ public:
     void undoZoom();
     bool isZoomed() const { return !bottom_.isAutomatic() || !left_.isAutomatic(); }
 
-    // A complete redraw into a new image of the chart's size at the given resolution (the kept
-    // image is not touched); raises afterDraw.
-    QImage renderImage(qreal dpi = 96);
+    // A complete redraw into a new image of the chart's size at the given resolution and device
+    // pixel ratio (the image holds size() times the ratio pixels; the kept image is not touched);
+    // raises afterDraw.
+    QImage renderImage(qreal dpi = 96, qreal devicePixelRatio = 1.0);
     // The kept image of the last complete redraw.
     const QImage& keptImage() const { return kept_; }
     // How many times the cached layer has been drawn (for tests and benchmarks).

@@ -1,6 +1,7 @@
 #include "perf/benchmarkmain.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <string>
 
@@ -15,6 +16,12 @@ int runBenchmarks(int argc, char** argv, const std::function<void()>& registerAl
                   const std::vector<RatioLine>& ratios, const std::function<void()>& release)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The user's own settings and history stay out of the benchmarks.
+    QTemporaryDir scratch;
+    if (scratch.isValid()) {
+        qputenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toLocal8Bit());
+        qputenv("XDG_DATA_HOME", scratch.filePath(QStringLiteral("data")).toLocal8Bit());
+    }
     std::vector<char*> args(argv, argv + argc);
     bool interleaveGiven = false;
     for (int i = 1; i < argc; ++i)

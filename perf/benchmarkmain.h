@@ -1,7 +1,8 @@
-// The main of a benchmark binary: the offscreen platform and a QApplication, Google Benchmark
-// with the repetitions of all benchmarks run in random interleaved order (so that a change of the
-// machine's load touches every size alike; --benchmark_enable_random_interleaving=false turns it
-// off), its table, and then the ratio lines, last.
+// The main of a benchmark binary: the offscreen platform, scratch settings and data folders (the
+// user's own stay out) and a QApplication, Google Benchmark with the repetitions of all benchmarks
+// run in random interleaved order (so that a change of the machine's load touches every size
+// alike; --benchmark_enable_random_interleaving=false turns it off), its table, and then the ratio
+// lines, last.
 #pragma once
 
 #include "perf/medianrecorder.h"

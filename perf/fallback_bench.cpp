@@ -43,6 +43,7 @@ void pressToChart(benchmark::State& state)
         settings.source.ftp.password = "@";
         settings.localFile = dir.filePath(QStringLiteral("DGD.txt"));
         settings.settingsFile = dir.filePath(QStringLiteral("kpviewer.conf"));
+        settings.historyPath = dir.filePath(QStringLiteral("history.sqlite"));
         settings.source.https.url = https.url(QStringLiteral("/report"));
         settings.source.https.extraCaCertificates = certificates.ca();
         TForm1 form(settings);

@@ -91,6 +91,7 @@ struct Soak
         settings.source.https.url.clear();
         settings.localFile = dir.filePath(QStringLiteral("DGD.txt"));
         settings.settingsFile = dir.filePath(QStringLiteral("kpviewer.conf"));
+        settings.historyPath = dir.filePath(QStringLiteral("history.sqlite"));
         settings.clock = [this] { return now; };
         settings.spreadSeconds = [] { return 0; };
         form = std::make_unique<TForm1>(settings);

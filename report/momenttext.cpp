@@ -6,6 +6,9 @@ namespace kp {
 
 namespace {
 
+// "dd.mm.yyyy hh:nn"
+constexpr qsizetype kLongestMomentText = 16;
+
 // Appends a number below 100 in two digits.
 void appendTwoDigits(QString& text, int value)
 {
@@ -14,12 +17,14 @@ void appendTwoDigits(QString& text, int value)
 
 } // namespace
 
-void appendDayText(QString& text, const QDate& date)
+void appendDayText(QString& text, const QDate& date, YearDigits year)
 {
     appendTwoDigits(text, date.day());
     text.append(QLatin1Char('.'));
     appendTwoDigits(text, date.month());
     text.append(QLatin1Char('.'));
+    if (year == YearDigits::Four)
+        appendTwoDigits(text, date.year() / 100 % 100);
     appendTwoDigits(text, date.year() % 100);
 }
 
@@ -31,20 +36,21 @@ QString dayText(const QDate& date)
     return text;
 }
 
-void appendMomentText(QString& text, const QDate& date, int hour, int minute, const FormatSettings& fs)
+void appendMomentText(QString& text, const QDate& date, int hour, int minute, const FormatSettings& fs,
+                      YearDigits year)
 {
-    appendDayText(text, date);
+    appendDayText(text, date, year);
     text.append(QLatin1Char(' '));
     appendTwoDigits(text, hour);
     text.append(fs.timeSeparator);
     appendTwoDigits(text, minute);
 }
 
-QString momentText(const QDateTime& moment, const FormatSettings& fs)
+QString momentText(const QDateTime& moment, const FormatSettings& fs, YearDigits year)
 {
     QString text;
-    text.reserve(14);
-    appendMomentText(text, moment.date(), moment.time().hour(), moment.time().minute(), fs);
+    text.reserve(kLongestMomentText);
+    appendMomentText(text, moment.date(), moment.time().hour(), moment.time().minute(), fs, year);
     return text;
 }
 

@@ -11,6 +11,7 @@
 #include "readout/readouttext.h"
 #include "report/issuetime.h"
 #include "ui_form1.h"
+#include "viewer/form1history.h"
 #include "viewer/summaryview.h"
 
 #include <QCloseEvent>
@@ -70,6 +71,7 @@ TForm1::TForm1(const ViewerSettings& settings, QWidget* parent)
     ui_->summary->setText(kp::idleSummaryText());
 
     kp::guarded([this] { FormCreate(); });
+    setUpHistory();
     setUpWatch();
 }
 
@@ -262,6 +264,7 @@ void TForm1::showLoaded(const kp::LoadedReport& loaded)
     showSummary(loaded.bytes, loaded.content);
     if (loaded.whole())
         considerAlert(loaded.content.points);
+    historyAfterLoad(loaded);
 }
 
 void TForm1::showReport(const kp::ReportContent& content)
@@ -286,4 +289,5 @@ void TForm1::setNotice(const QString& text, kp::NoticeStyle style)
     ui_->notice->setStyleSheet(style == kp::NoticeStyle::Quiet ? kQuietNoticeStyle : kFailureNoticeStyle);
     ui_->notice->setText(text);
     ui_->notice->setVisible(!text.isEmpty());
+    noticeStyle_ = text.isEmpty() ? kp::NoticeStyle::None : style;
 }

@@ -1,11 +1,16 @@
 // The kpviewer window: the chart of the planetary K-index with its reference lines and cursor
 // markers, the day list, the load button, and the status bar of the cursor readout. After the
 // first load it keeps watch: checks on the report's cadence, alerts when a storm begins, a tray
-// icon where the desktop has a tray, and the settings dialog for these choices.
+// icon where the desktop has a tray, and the settings dialog for these choices. It keeps every
+// report in the local history, shows the history's last year or all of it instead of the report's
+// 30 days, imports GFZ Potsdam's record since 1932, and exports the chart and the values.
 #pragma once
 
 #include "app/alert.h"
 #include "app/downloadnotice.h"
+#include "app/historyimport.h"
+#include "app/historyrange.h"
+#include "app/historytask.h"
 #include "app/notifier.h"
 #include "app/reportload.h"
 #include "app/schedule.h"
@@ -21,6 +26,8 @@
 #include "platform/panel.h"
 #include "platform/statusbar.h"
 #include "readout/readoutstate.h"
+#include "store/historypath.h"
+#include "viewer/chartexport.h"
 
 #include <QByteArrayView>
 #include <QCursor>
@@ -36,6 +43,10 @@
 
 class QSystemTrayIcon;
 
+namespace kp {
+class RangeChoice;
+}
+
 namespace Ui {
 class TForm1;
 }
@@ -48,9 +59,9 @@ constexpr int kWatchTickMs = 60 * 1000;
 int randomSpreadSeconds();
 
 // Where a press fetches the report from and what it reads. The defaults are the build settings,
-// the user's locale, the system's clock and the user's settings file; tests point the window at
-// a local server, choose the locale, set the time, the settings file and the spread, and call
-// checkSchedule() themselves.
+// the user's locale, the system's clock, the user's settings file and history, and the file
+// dialog; tests point the window at a local server, choose the locale, set the time, the settings
+// file, the history and the spread, answer the file dialog, and call checkSchedule() themselves.
 struct ViewerSettings
 {
     kp::DownloadSource source = kp::builtInReportSource(); // FTP, then HTTPS
@@ -60,6 +71,9 @@ struct ViewerSettings
     QString settingsFile = kp::defaultSettingsPath();
     std::function<int()> spreadSeconds = randomSpreadSeconds;
     int watchTickMs = kWatchTickMs;
+    QString historyPath = kp::defaultHistoryPath();
+    kp::DownloadSource historySource = kp::builtInHistorySource(); // GFZ Potsdam's record
+    kp::SaveFileAsker saveFileName = kp::askSaveFileName;          // where an export goes
 };
 
 class TForm1 : public QWidget
@@ -80,7 +94,12 @@ public:
     QPlainTextEdit* Memo1;
     kp::LineSeries* Series2;
     kp::LineSeries* Series3;
-    QToolButton* settingsButton; // in the row of small controls above the day list
+    // The row of small controls above the day list.
+    kp::RangeChoice* rangeChoice; // "30 days", "1 year", "All" (Ctrl+1, Ctrl+2, Ctrl+3)
+    QToolButton* recordButton;    // "Load the record since 1932"
+    QToolButton* pngButton;       // the chart as a PNG image (Ctrl+S)
+    QToolButton* csvButton;       // the values of the range shown as CSV
+    QToolButton* settingsButton;
 
     // Handlers, bound to their components' events when the window is made.
     void chMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
@@ -113,6 +132,26 @@ public:
     // The tray icon; null where the desktop has no system tray.
     QSystemTrayIcon* trayIcon() const { return tray_; }
 
+    // The history (form1history.cpp). The range shown: the report's 30 days, or the history's last
+    // year or all of it; the choice is kept in the settings file. A longer range is read off the
+    // window thread (after the first paint when the window opens with it) and drawn when read.
+    kp::HistoryRange range() const;
+    void setRange(kp::HistoryRange range);
+    // Whether a merge or a read of the history is waiting or running.
+    bool isHistoryBusy() const;
+    // The longer range on the chart, once read; null in the report's view or before it is read.
+    const kp::ShownHistory* shownHistory() const;
+    // "Load the record since 1932": the import with its progress dialog (raised when it runs).
+    void loadRecord();
+    bool isImportingRecord() const;
+    // The chart as shown to a PNG file and the range's values to a CSV file, where the user says.
+    void exportPng();
+    void exportCsv();
+    // Whoever draws the report's view (the report, what comes with it) calls this after drawing
+    // while a longer range is shown: what was drawn is kept for the return to 30 days, and the
+    // longer range is drawn again over it.
+    void reportViewChanged();
+
 signals:
     // A press or a scheduled check has run to its end: the download returned and the local copy
     // was read (or failed).
@@ -122,6 +161,10 @@ signals:
     void alertRaised(const kp::AlertMessage& message, bool delivered);
     // The window closed for good (not into the tray): the program ends.
     void quitRequested();
+    // The history's worker finished a task: the reports loaded were merged, the range read.
+    void historyTaskDone();
+    // An import of the record ended (`ok`: merged; otherwise failed or cancelled).
+    void recordImportEnded(bool ok);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -160,6 +203,23 @@ private:
     void setUpTray();
     void showFromTray();
 
+    // The history (form1history.cpp).
+    struct History;
+    void setUpHistory();
+    // After a load showed a report: it is kept in the history, and a longer range shown stays.
+    void historyAfterLoad(const kp::LoadedReport& loaded);
+    void requestHistoryRead();
+    void runHistoryTasks();
+    void historyTaskEnded(kp::HistoryTaskResult result, std::optional<kp::HistoryRange> asked);
+    void importEnded(const kp::ImportOutcome& outcome, const QString& storeNotice);
+    // The summary's line about the history shown.
+    QString historyLine() const;
+    void updateExportControls();
+    QString askExportPath(const QString& caption, const QString& filter, const QString& suffix);
+    // A line added to the notice (once), or taken out of it.
+    void appendNoticeLine(const QString& line, kp::NoticeStyle style);
+    void removeNoticeLine(const QString& line);
+
     std::unique_ptr<Ui::TForm1> ui_;
     ViewerSettings settings_;
     kp::ReadoutState readout_;
@@ -186,4 +246,6 @@ private:
     double newestValue_;                 // for the tray icon; NaN before a report
     QSystemTrayIcon* tray_ = nullptr;
     bool quitting_ = false;
+    kp::NoticeStyle noticeStyle_ = kp::NoticeStyle::None;
+    std::unique_ptr<History> history_;
 };

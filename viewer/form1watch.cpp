@@ -184,7 +184,10 @@ void TForm1::refreshSummary()
     if (summary_) {
         summary_->watch = watchLine;
         summary_->alert = alertLine_;
+        summary_->history = historyLine();
         ui_->summary->setText(kp::summaryRichText(*summary_));
+    } else {
+        ui_->summary->setText(kp::idleSummaryRichText(historyLine()));
     }
     if (!tray_)
         return;

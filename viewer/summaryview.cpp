@@ -9,12 +9,20 @@ constexpr const char* kStaleForeground = "#7a2000";
 // The alert line, when no notification service took the alert: white on the notice's red-brown.
 constexpr const char* kAlertBackground = "#7a2000";
 constexpr const char* kAlertForeground = "#ffffff";
-// The next check: quieter than the report's own lines.
-constexpr const char* kWatchForeground = "#4a5560";
+// The next check and the history's line: quieter than the report's own lines.
+constexpr const char* kQuietForeground = "#4a5560";
 
 QString escaped(const QString& text)
 {
     return text.toHtmlEscaped();
+}
+
+// A line quieter than the report's own (the next check, the history's line); none for no text.
+QString quietLine(const QString& text)
+{
+    if (text.isEmpty())
+        return QString();
+    return QStringLiteral("<div style=\"color:%1\">%2</div>").arg(QLatin1String(kQuietForeground), escaped(text));
 }
 
 } // namespace
@@ -39,10 +47,12 @@ QString summaryRichText(const Summary& summary)
                     .arg(QLatin1String(kAlertBackground), QLatin1String(kAlertForeground),
                          escaped(summary.alert));
     }
-    if (!summary.watch.isEmpty())
-        html += QStringLiteral("<div style=\"color:%1\">%2</div>")
-                    .arg(QLatin1String(kWatchForeground), escaped(summary.watch));
-    return html;
+    return html + quietLine(summary.watch) + quietLine(summary.history);
+}
+
+QString idleSummaryRichText(const QString& history)
+{
+    return QStringLiteral("<div>%1</div>").arg(escaped(idleSummaryText())) + quietLine(history);
 }
 
 } // namespace kp

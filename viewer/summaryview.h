@@ -1,5 +1,5 @@
-// The summary line as the window shows it: rich text with the level in its colour and the
-// staleness in a warning style.
+// The summary line as the window shows it: rich text with the level in its colour, the staleness
+// in a warning style, and the history's line (the record's credit) quieter.
 #pragma once
 
 #include "app/summary.h"
@@ -9,5 +9,8 @@
 namespace kp {
 
 QString summaryRichText(const Summary& summary);
+
+// Before any report: the idle text, and the history's line when a longer range is shown.
+QString idleSummaryRichText(const QString& history);
 
 } // namespace kp

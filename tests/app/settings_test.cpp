@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <utility>
 
 using kp::StormLevel;
 
@@ -132,6 +133,36 @@ TEST_F(SettingsFileTest, DamagedFileKeepsWhatReadsAndTheDefaultsForTheRest)
     const kp::AlertState state{QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC), StormLevel::G2};
     EXPECT_TRUE(file().setAlertState(state));
     EXPECT_EQ(file().alertState(), state);
+}
+
+// The range the window shows: the report's by default, each written range read back in the
+// command line's words, and anything else the default with one line.
+TEST_F(SettingsFileTest, ChartRange)
+{
+    EXPECT_EQ(file().chartRange(), kp::HistoryRange::Report);
+    for (const auto& [range, key] : {std::pair{kp::HistoryRange::All, "range=all"},
+                                     std::pair{kp::HistoryRange::Year, "range=1y"},
+                                     std::pair{kp::HistoryRange::Report, "range=30d"}}) {
+        ASSERT_TRUE(file().setChartRange(range));
+        EXPECT_EQ(file().chartRange(), range) << key;
+        EXPECT_TRUE(kptest::readAll(path()).contains(key)) << kptest::readAll(path()).toStdString();
+    }
+    // The range leaves the other choices alone, and they leave it.
+    ASSERT_TRUE(file().setChartRange(kp::HistoryRange::All));
+    const kp::WatchSettings watch{false, true, StormLevel::G4, true};
+    ASSERT_TRUE(file().setWatchSettings(watch));
+    EXPECT_EQ(file().chartRange(), kp::HistoryRange::All);
+    EXPECT_EQ(file().watchSettings(), watch);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+
+    for (const char* damaged : {"[chart]\nrange=2y\n", "[chart]\nrange=\n", "[chart]\nrange=ALL\n"}) {
+        write(damaged);
+        warnings.clear();
+        EXPECT_EQ(file().chartRange(), kp::HistoryRange::Report) << damaged;
+        ASSERT_EQ(warnings.size(), 1) << damaged << warnings.join('\n').toStdString();
+        EXPECT_TRUE(warnings[0].contains(QStringLiteral("chart/range="))) << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[0].endsWith(QStringLiteral("using 30d"))) << warnings[0].toStdString();
+    }
 }
 
 TEST_F(SettingsFileTest, AFolderInThePlaceOfTheFile)

@@ -1,0 +1,70 @@
+#include "app/shownhistory.h"
+
+#include "report/momenttext.h"
+#include "report/record.h"
+
+#include <QDate>
+#include <utility>
+
+namespace kp {
+namespace {
+
+constexpr qint64 kSecondsPerDay = 24 * 3600;
+constexpr qint64 kSecondsPerHour = 3600;
+// The Julian day of 1970-01-01, where UTC seconds count from.
+constexpr qint64 kEpochJulianDay = 2440588;
+
+// Floor division: moments before 1970 are negative.
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
+}
+
+} // namespace
+
+QString historyLabel(qint64 moment, const FormatSettings& fs)
+{
+    // The day and hour by arithmetic: the labels of the whole record are made in one pass.
+    const qint64 day = floorDiv(moment, kSecondsPerDay);
+    const qint64 second = moment - day * kSecondsPerDay;
+    QString text;
+    text.reserve(16);
+    appendMomentText(text, QDate::fromJulianDay(kEpochJulianDay + day), int(second / kSecondsPerHour),
+                     int(second % kSecondsPerHour / 60), fs, YearDigits::Four);
+    return text;
+}
+
+ShownHistory shownHistory(HistoryRange range, HistoryColumns columns, const FormatSettings& fs)
+{
+    ShownHistory shown;
+    shown.range = range;
+    shown.labels.reserve(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        shown.labels.push_back(historyLabel(columns.moments[i], fs));
+        const HistorySource source = columns.sources[i];
+        shown.recordShown = shown.recordShown || source == HistorySource::DefinitiveRecord ||
+                            source == HistorySource::PreliminaryRecord;
+    }
+    shown.columns = std::move(columns);
+    return shown;
+}
+
+QString shownHistoryText(const ShownHistory& shown)
+{
+    if (shown.recordShown)
+        return QString::fromUtf8(kRecordCredit);
+    if (!shown.columns.empty())
+        return QString();
+    return shown.range == HistoryRange::Year
+               ? QStringLiteral("Nothing is stored for the last year yet. \"Load the record since 1932\" "
+                                "brings GFZ Potsdam's record; every report loaded is kept from now on.")
+               : QStringLiteral("Nothing is stored yet. \"Load the record since 1932\" brings GFZ Potsdam's "
+                                "record; every report loaded is kept from now on.");
+}
+
+QString readingHistoryText()
+{
+    return QStringLiteral("Reading the history…");
+}
+
+} // namespace kp

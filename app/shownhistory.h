@@ -1,0 +1,37 @@
+// A longer range as the window shows it: the stored values of the range by column (with their
+// texts, for the export), a point label for each ("dd.mm.yyyy hh:nn", UTC: two-digit years would
+// repeat across the record), and whether values of GFZ Potsdam's record are among them (then the
+// summary line gives the record's credit). Plain data, made off the window thread.
+#pragma once
+
+#include "app/historyrange.h"
+#include "platform/formatsettings.h"
+#include "store/historyvalue.h"
+
+#include <QString>
+#include <vector>
+
+namespace kp {
+
+struct ShownHistory
+{
+    HistoryRange range = HistoryRange::All;
+    HistoryColumns columns;      // every three-hour mark of the range's stored values; gaps NaN
+    std::vector<QString> labels; // one per column
+    bool recordShown = false;    // a value from the definitive or the preliminary record is shown
+};
+
+ShownHistory shownHistory(HistoryRange range, HistoryColumns columns, const FormatSettings& fs);
+
+// The point label of a stored moment (UTC seconds): "dd.mm.yyyy hh:nn" in UTC, the colon being the
+// locale's time separator.
+QString historyLabel(qint64 moment, const FormatSettings& fs);
+
+// What the summary line says about the history on the chart: the record's credit when its values
+// are shown, that nothing is stored for the range, or nothing.
+QString shownHistoryText(const ShownHistory& shown);
+
+// What the summary line says while a longer range is being read.
+QString readingHistoryText();
+
+} // namespace kp
