@@ -18,6 +18,7 @@ const QString kThresholdKey = QStringLiteral("alerts/threshold");
 const QString kKeepInTrayKey = QStringLiteral("tray/keepWatching");
 const QString kLastMomentKey = QStringLiteral("alerts/lastMoment");
 const QString kLastLevelKey = QStringLiteral("alerts/lastLevel");
+const QString kLastForecastIssueKey = QStringLiteral("alerts/lastForecastIssue");
 
 const QString kOff = QStringLiteral("off");
 const QString kTrue = QStringLiteral("true");
@@ -172,6 +173,20 @@ AlertState SettingsFile::alertState() const
     return {moment.toUTC(), *level};
 }
 
+ForecastAlertState SettingsFile::forecastAlertState() const
+{
+    const Reader file(path_, warn_);
+    const std::optional<QString> text = file.text(kLastForecastIssueKey);
+    if (!text)
+        return {};
+    const QDateTime issued = QDateTime::fromString(*text, Qt::ISODate);
+    if (!issued.isValid()) {
+        file.outOfRange(kLastForecastIssueKey, *text, QStringLiteral("none"));
+        return {};
+    }
+    return {issued.toUTC()};
+}
+
 bool SettingsFile::setWatchSettings(const WatchSettings& settings)
 {
     QSettings file(path_, QSettings::IniFormat);
@@ -179,12 +194,7 @@ bool SettingsFile::setWatchSettings(const WatchSettings& settings)
     file.setValue(kLoadAtStartKey, settings.loadAtStart ? kTrue : kFalse);
     file.setValue(kThresholdKey, thresholdKey(settings.threshold));
     file.setValue(kKeepInTrayKey, settings.keepInTray ? kTrue : kFalse);
-    file.sync();
-    if (file.status() == QSettings::AccessError) {
-        warn_(QStringLiteral("kpviewer: the settings file %1 cannot be written").arg(path_));
-        return false;
-    }
-    return true;
+    return synced(file);
 }
 
 bool SettingsFile::setAlertState(const AlertState& state)
@@ -197,12 +207,27 @@ bool SettingsFile::setAlertState(const AlertState& state)
         file.remove(kLastMomentKey);
         file.remove(kLastLevelKey);
     }
+    return synced(file);
+}
+
+bool SettingsFile::synced(QSettings& file) const
+{
     file.sync();
     if (file.status() == QSettings::AccessError) {
         warn_(QStringLiteral("kpviewer: the settings file %1 cannot be written").arg(path_));
         return false;
     }
     return true;
+}
+
+bool SettingsFile::setForecastAlertState(const ForecastAlertState& state)
+{
+    QSettings file(path_, QSettings::IniFormat);
+    if (state.issued.isValid())
+        file.setValue(kLastForecastIssueKey, state.issued.toUTC().toString(Qt::ISODate));
+    else
+        file.remove(kLastForecastIssueKey);
+    return synced(file);
 }
 
 } // namespace kp

@@ -7,14 +7,19 @@
 //   tray/keepWatching     true | false   closing the window leaves the tray icon watching (false)
 //   alerts/lastMoment     the start of the last alerted value's interval, ISO 8601 UTC
 //   alerts/lastLevel      active | G1 ... G5, the level alerted then
+//   alerts/lastForecastIssue  the issue time of the last forecast alerted, ISO 8601 UTC (apart from
+//                         the two above: the forecast's alert and the measured values' keep their own)
 // A file that is damaged, or a value that is out of range, gives that key's default and one line
 // on standard error (through the warning sink), never a failure.
 #pragma once
 
 #include "app/alert.h"
+#include "app/forecastalert.h"
 
 #include <QString>
 #include <functional>
+
+class QSettings;
 
 namespace kp {
 
@@ -53,12 +58,17 @@ public:
     // Each read gives the file's present content (another program may have written it).
     WatchSettings watchSettings() const;
     AlertState alertState() const;
+    ForecastAlertState forecastAlertState() const;
 
     // False (and a warning) when the file could not be written.
     bool setWatchSettings(const WatchSettings& settings);
     bool setAlertState(const AlertState& state);
+    bool setForecastAlertState(const ForecastAlertState& state);
 
 private:
+    // Writes the file out; false (and a warning) when it could not be written.
+    bool synced(QSettings& file) const;
+
     QString path_;
     SettingsWarning warn_;
 };

@@ -48,6 +48,9 @@ public:
     {
         return static_cast<T*>(addSeries(std::unique_ptr<Series>(std::move(series))));
     }
+    // Removes the series and destroys it; the series after it move up one index. Nothing happens
+    // for a series that is not this chart's.
+    void removeSeries(Series* series);
     int seriesCount() const { return int(series_.size()); }
     // Series i; throws ListIndexError("List index out of bounds (%d)") when out of range.
     Series* series(int i) const;

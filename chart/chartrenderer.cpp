@@ -61,6 +61,13 @@ const ColumnMemo* ChartRenderer::columnMemo(const Series& series) const
     return found == lineCaches_.end() ? nullptr : &found->second.memo;
 }
 
+void ChartRenderer::forgetSeries(const Series* series)
+{
+    lineCaches_.erase(series);
+    // The layer's key names the series it was drawn for: it is drawn again.
+    layer_ = QImage();
+}
+
 void ChartRenderer::paintSeriesAt(QPainter& painter, const Series& series)
 {
     if (series.kind() != Series::Kind::Line) {

@@ -72,6 +72,8 @@ public:
     int layerBuildCount() const { return layerBuilds_; }
     // What the last drawing of the series found per column, or nullptr.
     const ColumnMemo* columnMemo(const Series& series) const;
+    // Drops what was kept for a series that is going away.
+    void forgetSeries(const Series* series);
 
 private:
     // What the cached layer was drawn for; a complete redraw draws it again when any part differs.

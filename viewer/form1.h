@@ -1,11 +1,13 @@
 // The kpviewer window: the chart of the planetary K-index with its reference lines and cursor
 // markers, the day list, the load button, and the status bar of the cursor readout. After the
 // first load it keeps watch: checks on the report's cadence, alerts when a storm begins, a tray
-// icon where the desktop has a tray, and the settings dialog for these choices.
+// icon where the desktop has a tray, and the settings dialog for these choices. After each report
+// it shows NOAA's three-day forecast after the measured values, as a fifth series.
 #pragma once
 
 #include "app/alert.h"
 #include "app/downloadnotice.h"
+#include "app/forecastdownload.h"
 #include "app/notifier.h"
 #include "app/reportload.h"
 #include "app/schedule.h"
@@ -47,13 +49,14 @@ constexpr int kWatchTickMs = 60 * 1000;
 // A random spread after a slot, 0 to kp::kMaxSpreadSeconds.
 int randomSpreadSeconds();
 
-// Where a press fetches the report from and what it reads. The defaults are the build settings,
-// the user's locale, the system's clock and the user's settings file; tests point the window at
-// a local server, choose the locale, set the time, the settings file and the spread, and call
-// checkSchedule() themselves.
+// Where a press fetches the report (and the forecast) from and what it reads. The defaults are the build
+// settings, the user's locale, the system's clock and the user's settings file; tests point the window at a
+// local server, choose the locale, set the time, the settings file and the spread, and call checkSchedule()
+// themselves.
 struct ViewerSettings
 {
     kp::DownloadSource source = kp::builtInReportSource(); // FTP, then HTTPS
+    kp::DownloadSource forecastSource = kp::builtInForecastSource(); // HTTPS; no way: none fetched
     QString localFile = QStringLiteral("DGD.txt");
     kp::FormatSettings formatSettings = kp::FormatSettings::system();
     kp::Clock clock = kp::systemClock();
@@ -81,6 +84,9 @@ public:
     kp::LineSeries* Series2;
     kp::LineSeries* Series3;
     QToolButton* settingsButton; // in the row of small controls above the day list
+    // The forecast, "Forecast" after the four series (its index is 4): on the chart only while a
+    // forecast is shown, null otherwise.
+    kp::LineSeries* Series5 = nullptr;
 
     // Handlers, bound to their components' events when the window is made.
     void chMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
@@ -113,6 +119,13 @@ public:
     // The tray icon; null where the desktop has no system tray.
     QSystemTrayIcon* trayIcon() const { return tray_; }
 
+    // The forecast (form1forecast.cpp). Once a report is shown, the kept copy (forecast.txt beside
+    // the report's) is shown after it at once; then a fresh one is fetched on a worker of its own
+    // (never two at once; without a forecast address none is) and the copy shown again. A forecast
+    // that cannot be had leaves the report as it is: the forecast's notice says why, quietly.
+    QString forecastNotice() const;
+    bool isFetchingForecast() const { return forecastDownload_.isRunning(); }
+
 signals:
     // A press or a scheduled check has run to its end: the download returned and the local copy
     // was read (or failed).
@@ -122,6 +135,8 @@ signals:
     void alertRaised(const kp::AlertMessage& message, bool delivered);
     // The window closed for good (not into the tray): the program ends.
     void quitRequested();
+    // The forecast after a report has run to its end: fetched (or not) and shown (or not).
+    void forecastFinished();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -160,6 +175,21 @@ private:
     void setUpTray();
     void showFromTray();
 
+    // The forecast (form1forecast.cpp).
+    void setUpForecast();
+    // After a report was shown: its points place the forecast and the now line.
+    void forecastAfterReport(const std::vector<kp::KIndexPoint>& points);
+    // The fetch ended (nullptr: none was tried): the copy read and shown, the notice, the alert.
+    void forecastStepEnded(const kp::FetchOutcome* fetched);
+    void showForecast(const kp::KeptForecast& kept);
+    void setForecastSeries(const std::vector<kp::KIndexPoint>& points);
+    // The reference lines reach X = lastX, or as FormCreate drew them when that is further.
+    void reachReferenceLines(double lastX);
+    void updateNowLine();
+    void considerForecastAlert();
+    // Closing: the fetch is cancelled and waited for.
+    void stopForecast();
+
     std::unique_ptr<Ui::TForm1> ui_;
     ViewerSettings settings_;
     kp::ReadoutState readout_;
@@ -186,4 +216,10 @@ private:
     double newestValue_;                 // for the tray icon; NaN before a report
     QSystemTrayIcon* tray_ = nullptr;
     bool quitting_ = false;
+
+    kp::Download forecastDownload_;
+    std::vector<kp::KIndexPoint> reportPoints_; // the report shown: where the forecast and now go
+    kp::KeptForecast forecast_;                 // the forecast as last read
+    int referenceLastX_ = 0;                    // the reference lines' last X as FormCreate drew them
+    QString forecastAlertLine_;                 // a forecast alert no notification service took
 };

@@ -1,5 +1,5 @@
-// The summary line as the window shows it: rich text with the level in its colour and the
-// staleness in a warning style.
+// The summary line as the window shows it: rich text with the level (and the forecast's from G1
+// on) in its colour and the staleness in a warning style.
 #pragma once
 
 #include "app/summary.h"
