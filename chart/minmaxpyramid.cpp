@@ -125,4 +125,12 @@ std::vector<std::size_t> MinMaxPyramid::levelSizes() const
     return sizes;
 }
 
+std::size_t MinMaxPyramid::bytes() const
+{
+    std::size_t total = levels_.capacity() * sizeof(levels_[0]);
+    for (const auto& level : levels_)
+        total += level.capacity() * sizeof(ValueExtent);
+    return total;
+}
+
 } // namespace kp

@@ -126,6 +126,8 @@ public:
 
     // Blocks complete at each level (for tests).
     std::vector<std::size_t> levelSizes() const;
+    // The memory its levels hold, in bytes (for benchmarks).
+    std::size_t bytes() const;
 
 private:
     // Completes every level up to the last complete block of `values`.

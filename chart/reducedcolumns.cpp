@@ -177,4 +177,10 @@ void ReducedColumns::rebuildColumn(const Series& series, std::size_t c)
     ++columnsRebuilt_;
 }
 
+std::size_t ReducedColumns::bytes() const
+{
+    return columns_.capacity() * sizeof(Column) + (vertices_.capacity() + scratch_.capacity()) * sizeof(Vertex) +
+           written_.capacity() * sizeof(int);
+}
+
 } // namespace kp

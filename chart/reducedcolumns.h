@@ -63,6 +63,8 @@ public:
     // again on its own, both counted from the start (for tests).
     int builds() const { return builds_; }
     int columnsRebuilt() const { return columnsRebuilt_; }
+    // The memory the columns hold, in bytes (for benchmarks).
+    std::size_t bytes() const;
 
 private:
     void build(const Series& series);

@@ -83,6 +83,9 @@ public:
     const MinMaxPyramid& yPyramid() const { return yPyramid_; }
     // Every kIndexStride-th X, for bisections that stay in cache.
     const StrideIndex& xIndex() const { return xIndex_; }
+    // The memory held beside the points, in bytes (for benchmarks): both pyramids, the stride index.
+    std::size_t pyramidBytes() const { return xPyramid_.bytes() + yPyramid_.bytes(); }
+    std::size_t strideIndexBytes() const { return xIndex_.bytes(); }
     // Changes whenever the points change (for values derived from them).
     std::uint64_t pointsVersion() const { return pointsVersion_; }
     // Calls `written(index)` for each set-Y since the points were at `version`, oldest first (an
