@@ -9,6 +9,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -153,8 +154,16 @@ private:
         std::size_t level;
         std::size_t index;
     };
-    // The few nodes that cover the whole blocks [a, b), left to right.
-    static std::vector<Node> coveringNodes(std::size_t a, std::size_t b);
+    // The few nodes that cover the whole blocks [a, b), left to right (at most two a level), without
+    // an allocation.
+    struct Nodes
+    {
+        std::array<Node, 2 * std::numeric_limits<std::size_t>::digits> at;
+        std::size_t count = 0;
+        const Node* begin() const { return at.data(); }
+        const Node* end() const { return at.data() + count; }
+    };
+    static Nodes coveringNodes(std::size_t a, std::size_t b);
 
     // levels_[k][j] covers values [j * kPyramidBlock * 2^k, (j + 1) * kPyramidBlock * 2^k); only
     // complete nodes are kept. Grown lazily by queries, hence mutable.
@@ -268,8 +277,8 @@ std::size_t MinMaxPyramid::findLast(const std::vector<double>& values, std::size
     const std::size_t tailStart = end / kPyramidBlock * kPyramidBlock;
     if (const std::size_t found = scanValuesBack(values, tailStart, end, test); found != values.size())
         return found;
-    const std::vector<Node> nodes = coveringNodes(headEnd / kPyramidBlock, tailStart / kPyramidBlock);
-    for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
+    const Nodes nodes = coveringNodes(headEnd / kPyramidBlock, tailStart / kPyramidBlock);
+    for (const Node* node = nodes.end(); node-- != nodes.begin();) {
         if (!test(levels_[node->level][node->index]))
             continue;
         const std::size_t found = descendBack(values, node->level, node->index, test);
