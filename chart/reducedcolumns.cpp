@@ -79,36 +79,43 @@ void appendColumn(const Series& series, int first, int end, std::vector<Vertex>&
 void ReducedColumns::update(const Series& series, int first, int last, const AxisMapper& horizontal,
                             const AxisMapper& vertical)
 {
-    if (valid_ && series_ == &series && first_ == first && last_ == last && horizontal_ == horizontal) {
-        written_.clear();
-        if (series.forEachYWriteSince(pointsVersion_, [this](int i) { written_.push_back(i); })) {
-            if (vertical != vertical_) {
-                vertical_ = vertical;
-                mapRows(vertices_.begin(), vertices_.end());
-            }
-            std::sort(written_.begin(), written_.end());
-            std::size_t rebuilt = columns_.size(); // none yet
-            for (const int i : written_) {
-                if (i < first_ || i > last_)
-                    continue;
-                const auto after =
-                    std::upper_bound(columns_.begin(), columns_.end(), i,
-                                     [](int index, const Column& c) { return index < c.first; });
-                const std::size_t c = std::size_t(after - columns_.begin()) - 1;
-                if (c != rebuilt) // points of one column come one after the other
-                    rebuildColumn(series, c);
-                rebuilt = c;
-            }
-            pointsVersion_ = series.pointsVersion();
-            return;
+    written_.clear();
+    // Set-Y is all that changed the points since the columns were built (or nothing did): the
+    // columns of other points still hold.
+    const bool replayed = valid_ && series_ == &series &&
+                          series.forEachYWriteSince(pointsVersion_, [this](int i) { written_.push_back(i); });
+    std::sort(written_.begin(), written_.end());
+    pointsVersion_ = series.pointsVersion();
+    if (replayed && first_ == first && last_ == last && horizontal_ == horizontal) {
+        if (vertical != vertical_) {
+            vertical_ = vertical;
+            mapRows(vertices_.begin(), vertices_.end());
         }
+        std::size_t rebuilt = columns_.size(); // none yet
+        for (const int i : written_) {
+            if (i < first_ || i > last_)
+                continue;
+            const auto after = std::upper_bound(columns_.begin(), columns_.end(), i,
+                                                [](int index, const Column& c) { return index < c.first; });
+            const std::size_t c = std::size_t(after - columns_.begin()) - 1;
+            if (c != rebuilt) // points of one column come one after the other
+                rebuildColumn(series, c);
+            rebuilt = c;
+        }
+        return;
     }
     series_ = &series;
-    pointsVersion_ = series.pointsVersion();
     first_ = first;
     last_ = last;
     horizontal_ = horizontal;
     vertical_ = vertical;
+    if (replayed) {
+        // Another range or plot: what the columns were becomes what the new ones may take from.
+        std::swap(columns_, previousColumns_);
+        std::swap(vertices_, previousVertices_);
+    } else {
+        previousColumns_.clear();
+    }
     build(series);
     valid_ = true;
 }
@@ -132,25 +139,58 @@ void ReducedColumns::mapRows(std::vector<Vertex>::iterator begin, std::vector<Ve
     }
 }
 
+bool ReducedColumns::takePrevious(const Series& series, int first, int pixel, std::size_t& previous,
+                                  std::size_t& written, Column& column)
+{
+    while (previous < previousColumns_.size() && previousColumns_[previous].first < first)
+        ++previous;
+    if (previous == previousColumns_.size() || previousColumns_[previous].first != first)
+        return false;
+    const Column& before = previousColumns_[previous];
+    // Its points make one column still when the last maps to the first one's pixel (the mapping
+    // never decreases along the run) and the point after it, if the run goes on, maps further.
+    const std::vector<double>& x = series.xValues();
+    if (before.end - 1 > last_ || horizontal_.toPixel(x[std::size_t(before.end - 1)]) != pixel ||
+        (before.end <= last_ && horizontal_.toPixel(x[std::size_t(before.end)]) <= pixel))
+        return false;
+    while (written < written_.size() && written_[written] < first)
+        ++written;
+    if (written < written_.size() && written_[written] < before.end)
+        return false; // a point of it was set since
+    column.end = before.end;
+    column.vertexBegin = int(vertices_.size());
+    vertices_.insert(vertices_.end(), previousVertices_.begin() + before.vertexBegin,
+                     previousVertices_.begin() + before.vertexEnd);
+    column.vertexEnd = int(vertices_.size());
+    return true;
+}
+
 void ReducedColumns::build(const Series& series)
 {
     const AxisMapper& horizontal = horizontal_;
     columns_.clear();
     vertices_.clear();
     const std::vector<double>& x = series.xValues();
+    std::size_t previous = 0; // the first of previousColumns_ that may still be taken
+    std::size_t written = 0;  // the first of written_ that may lie in a column still to come
     for (int first = first_; first <= last_;) {
         Column column;
         column.pixel = horizontal.toPixel(x[std::size_t(first)]);
         column.first = first;
-        // Columns of a dense run hold about as many points as the one before.
-        const int expected = columns_.empty() ? 0 : columns_.back().end - columns_.back().first;
-        column.end = columnEnd(series, horizontal, first, last_, expected);
-        column.vertexBegin = int(vertices_.size());
-        appendColumn(series, column.first, column.end, vertices_);
-        column.vertexEnd = int(vertices_.size());
+        if (takePrevious(series, first, column.pixel, previous, written, column)) {
+            ++columnsTaken_;
+        } else {
+            // Columns of a dense run hold about as many points as the one before.
+            const int expected = columns_.empty() ? 0 : columns_.back().end - columns_.back().first;
+            column.end = columnEnd(series, horizontal, first, last_, expected);
+            column.vertexBegin = int(vertices_.size());
+            appendColumn(series, column.first, column.end, vertices_);
+            column.vertexEnd = int(vertices_.size());
+        }
         columns_.push_back(column);
         first = column.end;
     }
+    previousColumns_.clear();
     mapRows(vertices_.begin(), vertices_.end());
     ++builds_;
 }
@@ -179,7 +219,8 @@ void ReducedColumns::rebuildColumn(const Series& series, std::size_t c)
 
 std::size_t ReducedColumns::bytes() const
 {
-    return columns_.capacity() * sizeof(Column) + (vertices_.capacity() + scratch_.capacity()) * sizeof(Vertex) +
+    return (columns_.capacity() + previousColumns_.capacity()) * sizeof(Column) +
+           (vertices_.capacity() + previousVertices_.capacity() + scratch_.capacity()) * sizeof(Vertex) +
            written_.capacity() * sizeof(int);
 }
 
