@@ -205,9 +205,8 @@ std::vector<AxisLabel> spacedPointLabels(const Axis& axis, const Series& source,
             break;
         for (int k = i; k <= ordered.last && k < i + kLabelProbe && m.toPixel(x[std::size_t(k)]) == pixel;
              ++k) {
-            QString text = source.label(k);
-            if (!text.isEmpty()) {
-                keepIfSpaced(axis, {pixel, std::move(text)}, metrics, extent, spacer, kept);
+            if (source.hasLabel(k)) {
+                keepIfSpaced(axis, {pixel, source.label(k)}, metrics, extent, spacer, kept);
                 break;
             }
         }

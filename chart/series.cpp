@@ -64,6 +64,12 @@ QString Series::label(int i) const
     return std::size_t(i) < labels_.size() ? labels_[std::size_t(i)] : QString();
 }
 
+bool Series::hasLabel(int i) const
+{
+    assert(i >= 0 && i < count());
+    return std::size_t(i) < labels_.size() && !labels_[std::size_t(i)].isEmpty();
+}
+
 ValueExtent Series::xExtent() const
 {
     if (!xAll_)

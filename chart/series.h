@@ -52,6 +52,8 @@ public:
     double x(int i) const;
     double y(int i) const;
     QString label(int i) const;
+    // Whether point i has a label that is not empty (without copying it).
+    bool hasLabel(int i) const;
     // The point's own colour, or the series colour for clDefault or an index past the stored colours.
     TColor colorAt(int i) const;
 

@@ -25,8 +25,15 @@ TEST(Series, AddValueTakesThePointCountAsX)
     EXPECT_EQ(s.label(1), QStringLiteral("a"));
     EXPECT_EQ(s.x(2), 2.0);
     EXPECT_EQ(s.label(2), QString());
-    EXPECT_EQ(s.xValues(), (std::vector<double>{10.0, 1.0, 2.0}));
-    EXPECT_EQ(s.yValues(), (std::vector<double>{1.0, 3.0, 4.0}));
+    EXPECT_FALSE(s.hasLabel(0)) << "before the stored labels";
+    EXPECT_TRUE(s.hasLabel(1));
+    EXPECT_FALSE(s.hasLabel(2)) << "past the stored labels";
+    s.addValue(5.0, QString(), clRed);
+    s.addValue(6.0, QStringLiteral("b"));
+    EXPECT_FALSE(s.hasLabel(3)) << "an empty label stored before a later one";
+    EXPECT_TRUE(s.hasLabel(4));
+    EXPECT_EQ(s.xValues(), (std::vector<double>{10.0, 1.0, 2.0, 3.0, 4.0}));
+    EXPECT_EQ(s.yValues(), (std::vector<double>{1.0, 3.0, 4.0, 5.0, 6.0}));
 }
 
 struct AddXYCase
