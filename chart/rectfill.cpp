@@ -49,9 +49,14 @@ void fillRects(QPainter& painter, const QRect* rects, int count, const QColor& c
         const QRect r = rects[k] & bounds;
         if (r.isEmpty())
             continue;
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            auto* row = reinterpret_cast<quint32*>(bits + y * stride) + r.left();
-            std::fill(row, row + r.width(), pixel);
+        uchar* row = bits + r.top() * stride + r.left() * qsizetype(sizeof(quint32));
+        const uchar* end = row + r.height() * stride;
+        if (r.width() == 1) { // most of a dense curve: a store a row
+            for (; row != end; row += stride)
+                *reinterpret_cast<quint32*>(row) = pixel;
+        } else {
+            for (; row != end; row += stride)
+                std::fill_n(reinterpret_cast<quint32*>(row), r.width(), pixel);
         }
     }
 }
