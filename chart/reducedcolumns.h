@@ -67,6 +67,8 @@ public:
     int builds() const { return builds_; }
     int columnsRebuilt() const { return columnsRebuilt_; }
     int columnsTaken() const { return columnsTaken_; }
+    // How many columns were worked out from a previous column whose points were a few more or fewer.
+    int columnsSlid() const { return columnsSlid_; }
     // The memory the columns hold, in bytes (for benchmarks).
     std::size_t bytes() const;
 
@@ -77,6 +79,12 @@ private:
     // sets the column's end; `previous` and `written` move along previousColumns_ and written_.
     bool takePrevious(const Series& series, int first, int pixel, std::size_t& previous, std::size_t& written,
                       Column& column);
+    // When `column` (its points known) holds the points of a previous column (near `previous`) but
+    // for a few at either end, none set since, and neither has a NaN point: appends its vertices,
+    // worked out from that column's, and returns true. That is when each value the column no
+    // longer holds between its first and last point lies strictly inside the previous stroke's
+    // extent (so its lowest and highest are still there); the values it gains are added.
+    bool slidePrevious(const Series& series, const Column& column, std::size_t previous);
     void mapRows(std::vector<Vertex>::iterator begin, std::vector<Vertex>::iterator end) const;
     // Builds column `c` again from the points, and moves the later columns' vertices when their
     // number changed.
@@ -101,6 +109,7 @@ private:
     int builds_ = 0;
     int columnsRebuilt_ = 0;
     int columnsTaken_ = 0;
+    int columnsSlid_ = 0;
 };
 
 } // namespace kp

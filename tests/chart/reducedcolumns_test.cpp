@@ -7,6 +7,7 @@
 #include "chart/reducedcolumns.h"
 #include "chart/seriespainter.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
@@ -285,8 +286,9 @@ TEST_P(KeptColumns, DrawTheSameAsColumnsReducedAnew)
 INSTANTIATE_TEST_SUITE_P(Changes, KeptColumns, ::testing::ValuesIn(keptCases()),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
-// A change of the horizontal range or the plot, and how many columns the kept ones must take from
-// before (at least `takenAtLeast`, at most `takenAtMost`).
+// A change of the horizontal range or the plot, how many columns the kept ones must take from
+// before as they were (at least `takenAtLeast`, at most `takenAtMost`), and how many at least
+// they must work out from a previous column a few points off.
 struct RangeCase
 {
     const char* what;
@@ -294,8 +296,18 @@ struct RangeCase
     std::function<void(Walk&)> change;
     int takenAtLeast;
     int takenAtMost;
+    int slidAtLeast = 0;
     friend void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.what; }
 };
+
+// The horizontal range moved by `points` (X is the index): every column's points move by as many.
+std::function<void(Walk&)> scrollByPoints(double points)
+{
+    return [points](Walk& w) {
+        w.horizontal.minimum += points;
+        w.horizontal.maximum += points;
+    };
+}
 
 // The horizontal range moved by `pixels` (a fraction moves every column's boundary).
 std::function<void(Walk&)> scrollBy(double pixels)
@@ -355,6 +367,27 @@ std::vector<RangeCase> rangeCases()
         {"an X set, then scrolled", dense, then([](Walk& w) { w.series.setX(20, 20.5); }, scrollBy(5)), 0, 0},
         {"a point a column, scrolled by two and a half pixels: each column at another pixel", sparse,
          scrollBy(2.5), 290, 300},
+        {"scrolled by one point: each column gains one and leaves one", dense, scrollByPoints(1), 0, 5, 300},
+        {"scrolled back by three points", dense, scrollByPoints(-3), 0, 5, 280},
+        {"scrolled by 40 points: more than a column may slide by", dense, scrollByPoints(40), 0, 5, 0},
+        {"values in thirds, scrolled by one point: a point left is often a column's highest or lowest",
+         [](Walk& w) {
+             for (int i = 0; i < w.series.count(); ++i)
+                 w.series.setY(i, std::round(w.series.y(i) / 4 * 3) / 3);
+         },
+         scrollByPoints(1), 0, 5, 0},
+        {"a column's highest value set lower, then scrolled by one point",
+         [](Walk& w) { w.series.setY(7500, 500); }, // a column without NaN
+         then([](Walk& w) { w.series.setY(7500, 0); }, scrollByPoints(1)), 0, 5, 300},
+        {"a column's highest value, among the points it leaves, set lower, then scrolled by two points",
+         [](Walk& w) { w.series.setY(7470, 500); }, // the second point of the column [7469, 7569)
+         then([](Walk& w) { w.series.setY(7470, 50); }, scrollByPoints(2)), 0, 5, 300},
+        {"infinities inside columns, scrolled by one point",
+         [](Walk& w) {
+             for (int i = 150; i < Walk::kCount; i += 1001)
+                 w.series.setY(i, i % 2 ? kInf : -kInf);
+         },
+         scrollByPoints(2), 0, 5, 300},
     };
 }
 
@@ -373,6 +406,7 @@ TEST_P(KeptColumnsAfterARangeChange, DrawTheSameAsColumnsReducedAnew)
     kp::ColumnMemo keptMemo;
     kp::lineSeriesPolyline(w.series, w.horizontal, w.vertical, &keptMemo, &kept);
     const int taken = kept.columnsTaken();
+    const int slid = kept.columnsSlid();
     c.change(w);
     const kp::SeriesPolyline got =
         kp::lineSeriesPolyline(w.series, w.horizontal, w.vertical, &keptMemo, &kept);
@@ -382,6 +416,7 @@ TEST_P(KeptColumnsAfterARangeChange, DrawTheSameAsColumnsReducedAnew)
     EXPECT_EQ(kept.builds(), 2) << c.what;
     EXPECT_GE(kept.columnsTaken() - taken, c.takenAtLeast) << c.what;
     EXPECT_LE(kept.columnsTaken() - taken, c.takenAtMost) << c.what;
+    EXPECT_GE(kept.columnsSlid() - slid, c.slidAtLeast) << c.what;
     EXPECT_EQ(got.points, want.points) << c.what;
     EXPECT_EQ(got.starts, want.starts) << c.what;
     EXPECT_EQ(keptMemo.starts, memo.starts) << c.what;
