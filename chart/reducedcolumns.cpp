@@ -72,6 +72,11 @@ void appendColumn(const Series& series, int first, int end, std::vector<Vertex>&
         }
         write.stroked(a, b, series.yExtent(a + 1, b - 1));
     };
+    // Every value the same (a reference line): the values between are the series' own, no query.
+    if (const ValueExtent all = series.yExtent(); all.minimum == all.maximum && !all.nonFinite && !all.gap) {
+        write.stroked(first, end, all);
+        return;
+    }
     const ValueExtent inner = series.yExtent(first + 1, end - 1); // with whether a NaN stands there
     if (!inner.gap && !std::isnan(y[std::size_t(first)]) && !std::isnan(y[std::size_t(end - 1)])) {
         write.stroked(first, end, inner);

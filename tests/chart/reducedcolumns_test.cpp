@@ -432,6 +432,38 @@ TEST_P(KeptColumnsAfterARangeChange, DrawTheSameAsColumnsReducedAnew)
 INSTANTIATE_TEST_SUITE_P(Changes, KeptColumnsAfterARangeChange, ::testing::ValuesIn(rangeCases()),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
+// A line of one value (a reference line) is reduced without a query: the same polyline as the
+// same line with one other value just past the drawn run, which the pyramid serves.
+TEST(ReducedColumns, AFlatLineDrawsAsThroughThePyramid)
+{
+    constexpr int kCount = 50000;
+    const kp::AxisMapper horizontal{0, kCount - 10, 10, 409, false};
+    const kp::AxisMapper vertical{0, 10, 10, 309, true};
+    struct Flat
+    {
+        const char* what;
+        std::function<double(int)> value;
+    };
+    const std::vector<Flat> flats = {
+        {"no gaps", [](int) { return 3.0; }},
+        {"single gaps and a run", [](int i) { return i % 997 == 5 || (i > 20000 && i < 20300) ? kNaN : 3.0; }},
+        {"an infinity", [](int i) { return i == 777 ? kInf : 3.0; }},
+    };
+    for (const Flat& f : flats) {
+        kp::LineSeries flat;
+        kp::LineSeries other;
+        for (int i = 0; i < kCount; ++i) {
+            flat.addValue(f.value(i));
+            other.addValue(i == kCount - 1 ? 4.0 : f.value(i));
+        }
+        const kp::SeriesPolyline got = kp::lineSeriesPolyline(flat, horizontal, vertical);
+        const kp::SeriesPolyline want = kp::lineSeriesPolyline(other, horizontal, vertical);
+        EXPECT_GT(got.points.size(), 1000) << f.what;
+        EXPECT_EQ(got.points, want.points) << f.what;
+        EXPECT_EQ(got.starts, want.starts) << f.what;
+    }
+}
+
 TEST(KeptColumns, SetYOutsideTheDrawnRunBuildsNothing)
 {
     Walk w;
