@@ -12,7 +12,10 @@
 //   full_gaps, move_gaps: full and move on the largest curves with 1% of their values missing
 //         (NaN), scattered at random;
 //   scrolled: the bottom range moves by one point, then a complete redraw: every pixel column
-//         holds other points than before, so each curve's columns are searched and reduced again.
+//         holds other points than before (one more at one end, one fewer at the other);
+//   zoomed: the bottom range goes from all the points to the middle half and back, then a
+//         complete redraw: each curve's columns are searched and reduced anew (width times log n);
+//         given for comparison, with no goal of its own.
 // And on a curve shaped like the Kp record since 1932, as the viewer shows it (270,000 values at
 // three-hour spacing, in thirds from 0 to 9, labelled with their moments; long runs of missing
 // values in its first decades, single ones later; the two reference lines across and the three
@@ -205,6 +208,17 @@ ChartFixture& chartFixture(std::int64_t n, bool gaps = false)
     f.chart.repaintNow();
 }
 
+// The bottom range goes to the middle half of the points (odd k) or back to all of them.
+[[gnu::noinline]] void zoomedStep(ChartFixture& f, int k)
+{
+    const double last = double(f.points - 1);
+    if (k % 2 != 0)
+        f.chart.bottomAxis().setMinMax(last / 4, 3 * last / 4);
+    else
+        f.chart.bottomAxis().setMinMax(0, last);
+    f.chart.repaintNow();
+}
+
 // The chart's memory beside the points, per point of its series, as counters.
 void countExtraMemory(benchmark::State& state, const kp::Chart& chart)
 {
@@ -251,6 +265,17 @@ void scrolled(benchmark::State& state)
     int k = 0;
     for (auto _ : state)
         scrolledStep(f, ++k);
+    f.chart.undoZoom();
+    f.chart.repaintNow();
+    state.counters["points"] = double(f.points);
+}
+
+void zoomed(benchmark::State& state)
+{
+    ChartFixture& f = chartFixture(state.range(0));
+    int k = 0;
+    for (auto _ : state)
+        zoomedStep(f, ++k);
     f.chart.undoZoom();
     f.chart.repaintNow();
     state.counters["points"] = double(f.points);
@@ -585,6 +610,8 @@ std::vector<kpperf::RatioLine> ratioLines()
                      name("move", smallest)});
     lines.push_back({label("scrolled", largest, "scrolled", smallest), name("scrolled", largest),
                      name("scrolled", smallest)});
+    lines.push_back(
+        {label("zoomed", largest, "zoomed", smallest), name("zoomed", largest), name("zoomed", smallest)});
     for (const std::int64_t n : kSizes) {
         if (n <= kPeerLargest)
             lines.push_back({label("peer", n, "full", n), name("peer", n), name("full", n)});
@@ -603,6 +630,7 @@ void registerBenchmarks()
     auto* moveGapsBench = benchmark::RegisterBenchmark("move_gaps", move, true);
     auto* peerBench = benchmark::RegisterBenchmark("peer", peer);
     auto* scrolledBench = benchmark::RegisterBenchmark("scrolled", scrolled);
+    auto* zoomedBench = benchmark::RegisterBenchmark("zoomed", zoomed);
     for (const std::int64_t n : kSizes) {
         fullBench->Arg(n);
         moveBench->Arg(n);
@@ -610,10 +638,11 @@ void registerBenchmarks()
             peerBench->Arg(n);
     }
     scrolledBench->Arg(kSizes[0])->Arg(kSizes[std::size(kSizes) - 1]);
+    zoomedBench->Arg(kSizes[0])->Arg(kSizes[std::size(kSizes) - 1]);
     fullGapsBench->Arg(kSizes[std::size(kSizes) - 1]);
     moveGapsBench->Arg(kSizes[std::size(kSizes) - 1]);
-    std::vector<benchmark::internal::Benchmark*> timed = {fullBench, moveBench, fullGapsBench, moveGapsBench,
-                                                          scrolledBench};
+    std::vector<benchmark::internal::Benchmark*> timed = {fullBench,     moveBench,    fullGapsBench,
+                                                          moveGapsBench, scrolledBench, zoomedBench};
     for (const auto& [what, function] : kRecordCases) {
         auto* b = benchmark::RegisterBenchmark(what, function);
         for (const std::int64_t n : kRecordSizes)
