@@ -1,9 +1,10 @@
 // A chart series: points (X, Y, label, colour) kept in contiguous arrays, with a component name,
 // a title and a series colour. The base of the line and point series; a Chart owns the series
-// added to it and is marked for repainting whenever one of them changes. A min/max pyramid over
-// each of X and Y, grown as points are appended, gives the extent of any run of points in
-// O(log n). A NaN Y is a missing value: the point keeps its X and label but is not drawn, and the
-// extents leave it out.
+// added to it and is marked for repainting whenever one of them changes. A min/max pyramid over Y,
+// grown as points are appended, gives the extent of any run of points in O(log n); the one over X
+// is only built once set-X has broken the X order (in order, the ends give the extent). A NaN Y
+// is a missing value: the point keeps its X and label but is not drawn, and the extents leave it
+// out.
 #pragma once
 
 #include "chart/minmaxpyramid.h"
@@ -74,7 +75,8 @@ public:
     // one is searched by the scan.
     bool isXOrdered() const { return descents_ == 0 && nanX_ == 0; }
     // The smallest and largest finite X (Y) of all points, and whether a non-finite one exists:
-    // kept up to date as points are added, taken from the pyramid after set-X (set-Y).
+    // kept up to date as points are added; after set-X taken from the ends while X is in order,
+    // else from the X pyramid (built then); after set-Y from the Y pyramid.
     ValueExtent xExtent() const;
     ValueExtent yExtent() const;
     // The same over the points [first, end).
