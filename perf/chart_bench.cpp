@@ -110,6 +110,20 @@ void applyProgramLook(kp::Chart& chart)
     chart.setTitle({QStringLiteral("Chart benchmark"), QStringLiteral("Three curves")});
 }
 
+// Pointer positions for a chart whose curves hold X = 0 to n - 1: columns whose X lies within the
+// curves (so the markers never widen the automatic range), rows spread over the plot.
+std::vector<QPoint> pointerSweep(const kp::Chart& chart, std::int64_t n)
+{
+    const kp::AxisMapper& h = chart.bottomAxis().mapper();
+    const QRect plot = chart.plotRect();
+    const int from = h.toPixel(0) + 1;
+    const int to = h.toPixel(double(n - 1)) - 1;
+    std::vector<QPoint> sweep;
+    for (int k = 0, x = from; x <= to; ++k, ++x)
+        sweep.push_back(QPoint(x, plot.top() + (k * 37) % plot.height()));
+    return sweep;
+}
+
 struct ChartFixture
 {
     std::int64_t points;
@@ -143,18 +157,16 @@ struct ChartFixture
         for (const TColor color : {clYellow, clBlue, clRed})
             markers->addXY(0, curves[0]->y(0), {}, color);
         chart.repaintNow();
-
-        // Columns whose X lies within the curves (so the markers never widen the automatic
-        // range), rows spread over the plot.
-        const kp::AxisMapper& h = chart.bottomAxis().mapper();
-        const QRect plot = chart.plotRect();
-        const int from = h.toPixel(0) + 1;
-        const int to = h.toPixel(double(n - 1)) - 1;
-        for (int k = 0, x = from; x <= to; ++k, ++x)
-            sweep.push_back(QPoint(x, plot.top() + (k * 37) % plot.height()));
+        sweep = pointerSweep(chart, n);
     }
 
     QPoint nextPointer() { return sweep[next++ % sweep.size()]; }
+    // The automatic ranges again, drawn.
+    void reset()
+    {
+        chart.undoZoom();
+        chart.repaintNow();
+    }
 };
 
 // Built once per size (and with or without gaps) on first use; released before the application
@@ -259,26 +271,24 @@ void move(benchmark::State& state, bool gaps)
     state.counters["points"] = double(f.points);
 }
 
-void scrolled(benchmark::State& state)
+// Steps k = 1, 2, ... of a change of range, then the chart as it was.
+template <class Fixture> void rangeSteps(benchmark::State& state, Fixture& f, void (*step)(Fixture&, int))
 {
-    ChartFixture& f = chartFixture(state.range(0));
     int k = 0;
     for (auto _ : state)
-        scrolledStep(f, ++k);
-    f.chart.undoZoom();
-    f.chart.repaintNow();
+        step(f, ++k);
+    f.reset();
     state.counters["points"] = double(f.points);
+}
+
+void scrolled(benchmark::State& state)
+{
+    rangeSteps(state, chartFixture(state.range(0)), scrolledStep);
 }
 
 void zoomed(benchmark::State& state)
 {
-    ChartFixture& f = chartFixture(state.range(0));
-    int k = 0;
-    for (auto _ : state)
-        zoomedStep(f, ++k);
-    f.chart.undoZoom();
-    f.chart.repaintNow();
-    state.counters["points"] = double(f.points);
+    rangeSteps(state, chartFixture(state.range(0)), zoomedStep);
 }
 
 // The record's values (NaN where missing) and labels, from its first point on; made once.
@@ -370,13 +380,7 @@ struct RecordFixture
             kp::drawOverlayTexts(canvas, readout);
         });
         chart.repaintNow();
-
-        const kp::AxisMapper& h = chart.bottomAxis().mapper();
-        const QRect plot = chart.plotRect();
-        const int from = h.toPixel(0) + 1;
-        const int to = h.toPixel(double(n - 1)) - 1;
-        for (int k = 0, x = from; x <= to; ++k, ++x)
-            sweep.push_back(QPoint(x, plot.top() + (k * 37) % plot.height()));
+        sweep = pointerSweep(chart, n);
     }
 
     // As built: the automatic ranges at the chart's first size, drawn.
@@ -399,13 +403,13 @@ RecordFixture& recordFixture(std::int64_t n)
     return *f;
 }
 
-// Drag step k: into the middle half of the plot's width (even k), or up-left back out (odd k).
+// Drag step k: into the middle half of the plot's width (odd k), or up-left back out (even k).
 [[gnu::noinline]] void zoomStep(RecordFixture& f, int k)
 {
     const QRect plot = f.chart.plotRect();
     QPoint from(plot.left() + plot.width() / 4, plot.top() + kZoomInset);
     QPoint to(plot.left() + 3 * plot.width() / 4, plot.bottom() - kZoomInset);
-    if (k % 2 != 0)
+    if (k % 2 == 0)
         std::swap(from, to);
     sendMouse(f.chart, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     sendMouse(f.chart, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
@@ -457,34 +461,20 @@ QPoint scrollAnchor(const RecordFixture& f)
 
 void zoomRecord(benchmark::State& state)
 {
-    RecordFixture& f = recordFixture(state.range(0));
-    int k = 0;
-    for (auto _ : state)
-        zoomStep(f, k++);
-    f.reset();
-    state.counters["points"] = double(f.points);
+    rangeSteps(state, recordFixture(state.range(0)), zoomStep);
 }
 
 void scrollRecord(benchmark::State& state)
 {
     RecordFixture& f = recordFixture(state.range(0));
     sendMouse(f.chart, QEvent::MouseButtonPress, scrollAnchor(f), Qt::RightButton, Qt::RightButton);
-    int k = 0;
-    for (auto _ : state)
-        scrollStep(f, ++k);
+    rangeSteps(state, f, scrollStep);
     sendMouse(f.chart, QEvent::MouseButtonRelease, scrollAnchor(f), Qt::RightButton, Qt::NoButton);
-    f.reset();
-    state.counters["points"] = double(f.points);
 }
 
 void resizeRecord(benchmark::State& state)
 {
-    RecordFixture& f = recordFixture(state.range(0));
-    int k = 0;
-    for (auto _ : state)
-        resizeStep(f, ++k);
-    f.reset();
-    state.counters["points"] = double(f.points);
+    rangeSteps(state, recordFixture(state.range(0)), resizeStep);
 }
 
 void fullRecord(benchmark::State& state)
