@@ -33,7 +33,7 @@ public:
     kp::LineSeries* Series3;
     kp::PointSeries* Series4;
 
-    // Handlers, bound to their components' events by the form description.
+    // Handlers, bound to their components' events when the window is made.
     void chMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
     void chAfterDraw(kp::Canvas& canvas);
     void FormCreate();

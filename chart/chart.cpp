@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace kp {
 namespace {
@@ -77,18 +78,16 @@ void Chart::setTitle(const QStringList& lines)
     settingChanged();
 }
 
-void Chart::setTitleFont(const QFont& font, TColor color)
+void Chart::setNowLine(std::optional<double> x)
 {
-    look_.titleFont = font;
-    look_.titleColor = color;
-    settingChanged();
+    nowLine_ = x;
+    markForRepaint();
 }
 
-void Chart::setLegendFont(const QFont& font, TColor color)
+void Chart::setNowLineColor(TColor color)
 {
-    look_.legendFont = font;
-    look_.legendTextColor = color;
-    settingChanged();
+    nowLineColor_ = color;
+    markForRepaint();
 }
 
 QRect Chart::plotRect() const
@@ -126,7 +125,8 @@ void Chart::seriesChanged(const Series* series, Series::Change what)
 {
     if (what == Series::Change::Look) {
         ++lookVersion_;
-    } else if (series == renderer_.layerLabelSource()) {
+    } else if (std::ranges::find(renderer_.layerLabelSources(), series) !=
+               renderer_.layerLabelSources().end()) {
         ++pointsVersion_;
     } else {
         // The layer holds the series before the first point series.
@@ -208,7 +208,9 @@ const AxisMapper& Chart::axisMapper(const Axis& axis) const
 
 ChartRenderer::Scene Chart::scene() const
 {
-    ChartRenderer::Scene scene{size(), &look_, &bottom_, &left_, {}, lookVersion_, pointsVersion_};
+    ChartRenderer::Scene scene{size(), &look_, &bottom_, &left_, {}, lookVersion_, pointsVersion_, {}};
+    if (nowLine_)
+        scene.nowLine = NowLine{*nowLine_, nowLineColor_};
     scene.series.reserve(series_.size());
     for (const auto& s : series_)
         scene.series.push_back(s.get());

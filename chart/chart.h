@@ -1,10 +1,10 @@
 // The chart widget: owns its series and its two axes, keeps its last complete drawing as an image
 // (an expose only shows that image), and raises the mouse-move, after-paint and click-series
 // signals. Layout and drawing are its renderer's (see ChartRenderer): a complete redraw composes
-// the cached layer, the point series and the after-paint overlay, so it costs the same whatever
-// the number of points, and moving a marker inside the ranges leaves the layer as it is. Zoom by
-// dragging a rectangle with the left button (dragging up-left or a tiny drag goes back to the
-// automatic ranges); scroll by dragging with the right button.
+// the cached layer, the now line, the point series and the after-paint overlay, so it costs the
+// same whatever the number of points, and moving a marker inside the ranges leaves the layer as it
+// is. Zoom by dragging a rectangle with the left button (dragging up-left or a tiny drag goes back
+// to the automatic ranges); scroll by dragging with the right button.
 #pragma once
 
 #include "chart/axis.h"
@@ -24,6 +24,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -61,8 +62,13 @@ public:
     void setView3D(bool view3D);
     void setBackWallClear(bool clear);
     void setTitle(const QStringList& lines);
-    void setTitleFont(const QFont& font, TColor color);
-    void setLegendFont(const QFont& font, TColor color);
+
+    // The now line (chart/nowline.h): a thin vertical line at X, or none. Not a series: no legend
+    // row, no hit, no part in the ranges. Setting it redraws; the cached layer stays as it is.
+    void setNowLine(std::optional<double> x);
+    std::optional<double> nowLine() const { return nowLine_; }
+    void setNowLineColor(TColor color);
+    TColor nowLineColor() const { return nowLineColor_; }
 
     // The plot area of the last layout (the axes run along its left and bottom edges).
     QRect plotRect() const;
@@ -143,6 +149,8 @@ private:
     Axis bottom_;
     Axis left_;
     ChartLook look_;
+    std::optional<double> nowLine_;
+    TColor nowLineColor_ = kNowLineColor;
     quint64 lookVersion_ = 0;   // settings, looks, titles and the series list
     quint64 pointsVersion_ = 0; // points of the series drawn in the layer
     // Laid out on demand by const queries (plotRect, mappers, hit tests): a cache of the model.

@@ -10,6 +10,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace kp {
@@ -175,35 +176,40 @@ std::vector<AxisLabel> keepSpaced(const Axis& axis, std::vector<AxisLabel> label
     return kept;
 }
 
-// The point labels the bottom axis keeps, left to right, each one clear of the one before. On an
-// X-ordered source only the columns from where the next label may start are looked at, one
-// labelled point per pixel column (among its first kLabelProbe points), found by bisection: a
-// label never starts right of its point, so no point left of that column can be kept. The cost
-// is a few searches and text measures per pixel column at most, whatever the point count; where
-// each column holds at most one point the labels are those of looking at every point. A run with
-// more points than the plot has columns has a labelled point in about every column: there the
-// next label is looked for from the column where one as wide as the last kept one would start
-// clear of it, so a label costs a measure or two rather than one per column of its half width.
-// Labels of one width (times in one format) stand where looking at every column puts them.
-std::vector<AxisLabel> spacedPointLabels(const Axis& axis, const Series& source, const QFontMetrics& metrics,
-                                         const QRect& plot, int extent)
+// Adds the point labels of one source from pixel column `fromColumn` on to `kept`, left to right,
+// each one clear of the one before (`spacer` goes on from the labels kept before). On an X-ordered
+// source only the columns from where the next label may start are looked at, one labelled point
+// per pixel column (among its first kLabelProbe points), found by bisection: a label never starts
+// right of its point, so no point left of that column can be kept. The cost is a few searches and
+// text measures per pixel column at most, whatever the point count; where each column holds at
+// most one point the labels are those of looking at every point.
+// A run with more points than the plot has columns has a labelled point in about every column:
+// there the next label is looked for from the column where one as wide as the last kept one would
+// start clear of it, so a label costs a measure or two rather than one per column of its half
+// width. Labels of one width (times in one format) stand where looking at every column puts them.
+void addSpacedPointLabels(const Axis& axis, const Series& source, const QFontMetrics& metrics,
+                          const QRect& plot, int extent, int fromColumn, LabelSpacer& spacer,
+                          std::vector<AxisLabel>& kept)
 {
     const AxisMapper& m = axis.mapper();
     const VisibleRun run = visibleRun(source, m.minimum, m.maximum);
     // Only horizontal pixels matter here; the mapper stands for the vertical one too.
     const PixelOrderedRun ordered = pixelOrderedRun(source, run, m, m);
-    if (!ordered.usable || axis.isVertical())
-        return keepSpaced(axis, allPointLabels(axis, source, run, plot), metrics, extent);
+    if (!ordered.usable || axis.isVertical()) {
+        for (AxisLabel& label : allPointLabels(axis, source, run, plot)) {
+            if (label.pixel >= fromColumn)
+                keepIfSpaced(axis, std::move(label), metrics, extent, spacer, kept);
+        }
+        return;
+    }
 
     const std::vector<double>& x = source.xValues();
-    LabelSpacer spacer(kLabelSpacing);
-    std::vector<AxisLabel> kept;
     const bool dense = ordered.last - ordered.first + 1 > plot.width();
     int ahead = 0; // how far left of its point the last kept label starts, in a dense run
-    int column = plot.left();
+    int column = std::max(plot.left(), fromColumn);
     int from = ordered.first;
     while (true) {
-        column = std::max(column, kept.empty() ? spacer.nextStart() : spacer.nextStart() + ahead);
+        column = std::max(column, spacer.nextStart() + ahead);
         const int i = firstAtColumn(source, m, from, ordered.last, column);
         if (i > ordered.last)
             break;
@@ -225,10 +231,9 @@ std::vector<AxisLabel> spacedPointLabels(const Axis& axis, const Series& source,
     if (ordered.tail >= 0) {
         const int pixel = m.toPixel(x[std::size_t(ordered.tail)]);
         QString text = source.label(ordered.tail);
-        if (pixel >= plot.left() && pixel <= plot.right() && !text.isEmpty())
+        if (pixel >= std::max(plot.left(), fromColumn) && pixel <= plot.right() && !text.isEmpty())
             keepIfSpaced(axis, {pixel, std::move(text)}, metrics, extent, spacer, kept);
     }
-    return kept;
 }
 
 void drawLabels(QPainter& painter, const Axis& axis, const std::vector<AxisLabel>& labels,
@@ -279,8 +284,8 @@ void paintTitle(QPainter& painter, const ChartLook& look, const ChartLayout& lay
     }
 }
 
-void paintAxes(QPainter& painter, const Axis& bottom, const Axis& left, const Series* labelSource,
-               const ChartLayout& layout)
+void paintAxes(QPainter& painter, const Axis& bottom, const Axis& left,
+               const std::vector<const Series*>& labelSources, const ChartLayout& layout)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -289,7 +294,7 @@ void paintAxes(QPainter& painter, const Axis& bottom, const Axis& left, const Se
     const std::vector<AxisLabel> leftLabels =
         keepSpaced(left, numberLabels(left, leftMetrics), leftMetrics, layout.size.height());
     const std::vector<AxisLabel> bottomLabels =
-        bottomAxisLabels(bottom, labelSource, layout, *painter.device());
+        bottomAxisLabels(bottom, labelSources, layout, *painter.device());
     paintAxis(painter, left, leftLabels, leftMetrics, layout.plot);
     paintAxis(painter, bottom, bottomLabels, bottomMetrics, layout.plot);
     painter.restore();
@@ -322,21 +327,36 @@ void paintLegend(QPainter& painter, const ChartLook& look, const std::vector<con
     painter.restore();
 }
 
-std::vector<AxisLabel> bottomAxisLabels(const Axis& bottom, const Series* labelSource,
+std::vector<AxisLabel> bottomAxisLabels(const Axis& bottom, const std::vector<const Series*>& labelSources,
                                         const ChartLayout& layout, const QPaintDevice& device)
 {
     const QFontMetrics metrics(bottom.look().labelsFont, &device);
-    return labelSource ? spacedPointLabels(bottom, *labelSource, metrics, layout.plot, layout.size.width())
-                       : keepSpaced(bottom, numberLabels(bottom, metrics), metrics, layout.size.width());
+    const int extent = layout.size.width();
+    if (labelSources.empty())
+        return keepSpaced(bottom, numberLabels(bottom, metrics), metrics, extent);
+    LabelSpacer spacer(kLabelSpacing);
+    std::vector<AxisLabel> kept;
+    int fromColumn = std::numeric_limits<int>::min();
+    double coveredUpTo = -std::numeric_limits<double>::infinity();
+    for (const Series* source : labelSources) {
+        addSpacedPointLabels(bottom, *source, metrics, layout.plot, extent, fromColumn, spacer, kept);
+        const ValueExtent x = source->xExtent();
+        if (x.hasFinite() && x.maximum > coveredUpTo) {
+            coveredUpTo = x.maximum;
+            fromColumn = bottom.mapper().toPixel(coveredUpTo) + 1;
+        }
+    }
+    return kept;
 }
 
-const Series* bottomLabelSource(const std::vector<const Series*>& series)
+std::vector<const Series*> bottomLabelSources(const std::vector<const Series*>& series)
 {
+    std::vector<const Series*> sources;
     for (const Series* s : series) {
         if (s->count() > 0 && s->firstPointLabelled())
-            return s;
+            sources.push_back(s);
     }
-    return nullptr;
+    return sources;
 }
 
 } // namespace kp

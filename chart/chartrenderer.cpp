@@ -88,7 +88,7 @@ void ChartRenderer::draw(QImage& image, const Scene& scene, const std::function<
                        image.dotsPerMeterY(),
                        horizontal_,
                        vertical_,
-                       bottomLabelSource(scene.series),
+                       bottomLabelSources(scene.series),
                        overlayFrom(scene.series),
                        scene.lookVersion,
                        scene.pointsVersion};
@@ -103,6 +103,8 @@ void ChartRenderer::draw(QImage& image, const Scene& scene, const std::function<
         image = layer_.copy();
 
     QPainter painter(&image);
+    if (scene.nowLine)
+        paintNowLine(painter, *scene.nowLine, horizontal_, layout_.plot);
     for (std::size_t i = std::size_t(key.overlayFrom); i < scene.series.size(); ++i)
         paintSeriesAt(painter, *scene.series[i]);
     if (overlay)
@@ -120,7 +122,7 @@ void ChartRenderer::drawLayer(const LayerKey& key, const Scene& scene)
         paintBackground(painter, *scene.look, layout_);
         paintTitle(painter, *scene.look, layout_);
         paintLegend(painter, *scene.look, scene.series, layout_);
-        paintAxes(painter, *scene.bottom, *scene.left, key.labelSource, layout_);
+        paintAxes(painter, *scene.bottom, *scene.left, key.labelSources, layout_);
         for (int i = 0; i < key.overlayFrom; ++i)
             paintSeriesAt(painter, *scene.series[std::size_t(i)]);
     }

@@ -1,7 +1,8 @@
 // The chart's drawing, apart from the widget: lays the chart out for a paint device (geometry,
 // the axes' ranges and their value<->pixel mappers), keeps what only points, settings and ranges
 // change (background, title, legend, axes and the line series up to the first point series) as a
-// cached layer, and composes a complete redraw from that layer, the point series and an overlay.
+// cached layer, and composes a complete redraw from that layer, the now line, the point series and
+// an overlay.
 // Drawing a line series leaves a per-column memo for it here, which the hit tests are handed, and
 // keeps its reduced columns for the next drawing.
 #pragma once
@@ -10,10 +11,12 @@
 #include "chart/chartlayout.h"
 #include "chart/chartlook.h"
 #include "chart/columnmemo.h"
+#include "chart/nowline.h"
 #include "chart/reducedcolumns.h"
 
 #include <QImage>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +41,8 @@ public:
         std::vector<const Series*> series;
         quint64 lookVersion = 0;   // settings, looks, titles and the series list
         quint64 pointsVersion = 0; // points of the series drawn in the layer
+        // Drawn over the layer, under the series after it.
+        std::optional<NowLine> nowLine;
     };
 
     ChartRenderer();
@@ -61,8 +66,8 @@ public:
 
     // The index of the first point series (everything before it is drawn in the layer).
     static int overlayFrom(const std::vector<const Series*>& series);
-    // The series whose labels the cached layer's bottom axis shows, or nullptr.
-    const Series* layerLabelSource() const { return layerKey_.labelSource; }
+    // The series whose labels the cached layer's bottom axis shows (none: numbers).
+    const std::vector<const Series*>& layerLabelSources() const { return layerKey_.labelSources; }
     // How many times the cached layer has been drawn.
     int layerBuildCount() const { return layerBuilds_; }
     // What the last drawing of the series found per column, or nullptr.
@@ -80,7 +85,7 @@ private:
         int dotsPerMeterY = 0;
         AxisMapper horizontal;
         AxisMapper vertical;
-        const Series* labelSource = nullptr;
+        std::vector<const Series*> labelSources;
         int overlayFrom = 0; // the first series drawn over the layer
         quint64 lookVersion = 0;
         quint64 pointsVersion = 0;

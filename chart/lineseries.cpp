@@ -10,4 +10,10 @@ void LineSeries::setPenWidth(int width)
     changed(Change::Look);
 }
 
+void LineSeries::setPenStyle(Qt::PenStyle style)
+{
+    penStyle_ = style;
+    changed(Change::Look);
+}
+
 } // namespace kp

@@ -1,8 +1,11 @@
 // The fast line series: one polyline through the points in index order, drawn with the line pen
-// (the series colour and the pen width). The points' own colours play no part in drawing.
+// (the series colour, the pen width and the pen style: solid unless set otherwise, dashed for a
+// forecast say). The points' own colours play no part in drawing.
 #pragma once
 
 #include "chart/series.h"
+
+#include <Qt>
 
 namespace kp {
 
@@ -13,9 +16,12 @@ public:
 
     int penWidth() const { return penWidth_; }
     void setPenWidth(int width);
+    Qt::PenStyle penStyle() const { return penStyle_; }
+    void setPenStyle(Qt::PenStyle style);
 
 private:
     int penWidth_ = 1;
+    Qt::PenStyle penStyle_ = Qt::SolidLine;
 };
 
 } // namespace kp

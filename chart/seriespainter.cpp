@@ -1,5 +1,6 @@
 #include "chart/seriespainter.h"
 
+#include "chart/dashedstroke.h"
 #include "chart/lineseries.h"
 #include "chart/pointseries.h"
 #include "chart/rectfill.h"
@@ -186,6 +187,11 @@ void paintLineSeries(QPainter& painter, const LineSeries& series, const AxisMapp
     painter.setClipRect(plot);
     painter.setRenderHint(QPainter::Antialiasing, false);
     const int width = std::max(1, series.penWidth());
+    if (series.penStyle() != Qt::SolidLine) {
+        strokeStyledPolyline(painter, line, series.seriesColor(), width, series.penStyle());
+        painter.restore();
+        return;
+    }
     // Everything in two calls, however many pieces the gaps cut the line into: a reduced column's
     // vertical run is one rectangle however many points stand behind it.
     std::vector<QRect> rects;

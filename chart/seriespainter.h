@@ -47,8 +47,8 @@ struct SeriesPolyline
 SeriesPolyline lineSeriesPolyline(const Series& series, const AxisMapper& horizontal, const AxisMapper& vertical,
                                   ColumnMemo* memo = nullptr, ReducedColumns* kept = nullptr);
 
-// The polyline above with the series colour and pen width, no antialiasing; `memo` and `kept` as
-// above.
+// The polyline above with the series colour and pen width, no antialiasing; a pen style other than
+// solid strokes it as a path with that style (chart/dashedstroke.h). `memo` and `kept` as above.
 void paintLineSeries(QPainter& painter, const LineSeries& series, const AxisMapper& horizontal,
                      const AxisMapper& vertical, const QRect& plot, ColumnMemo* memo = nullptr,
                      ReducedColumns* kept = nullptr);

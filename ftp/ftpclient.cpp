@@ -49,10 +49,9 @@ FtpResult FtpClient::changeDirectory(const QByteArray& directory)
     return control_.command("CWD " + directory, {200, 250});
 }
 
-FtpResult FtpClient::retrieveFile(const QByteArray& remoteName, const QString& localPath,
-                                  const FtpContentCheck& check)
+FtpResult FtpClient::retrieveFile(const QByteArray& remoteName, CheckedSink& sink)
 {
-    return retrieveToFile(control_, limits_, remoteName, localPath, check);
+    return retrieveInto(control_, limits_, remoteName, sink);
 }
 
 void FtpClient::close()

@@ -5,7 +5,7 @@
 // the exchange early through the cancel token.
 #pragma once
 
-#include "ftp/canceltoken.h"
+#include "fetch/canceltoken.h"
 #include "ftp/ftpcontrolconnection.h"
 #include "ftp/ftplimits.h"
 #include "ftp/ftpresult.h"
@@ -31,10 +31,8 @@ public:
     FtpResult setAsciiType();
     // "CWD" with the directory unchanged: 200 or 250.
     FtpResult changeDirectory(const QByteArray& directory);
-    // Retrieves `remoteName` into `localPath`, replacing it only when `check` accepts the content
-    // (see ftpretrieval.h).
-    FtpResult retrieveFile(const QByteArray& remoteName, const QString& localPath,
-                           const FtpContentCheck& check = {});
+    // Retrieves `remoteName` into the open sink (see ftpretrieval.h); the caller commits it.
+    FtpResult retrieveFile(const QByteArray& remoteName, CheckedSink& sink);
     // Closes the control connection without "QUIT".
     void close();
 

@@ -2,7 +2,7 @@
 // watched in short slices, the connected descriptor then handed to a QTcpSocket.
 #pragma once
 
-#include "ftp/canceltoken.h"
+#include "fetch/canceltoken.h"
 #include "ftp/ftpresult.h"
 
 #include <QHostAddress>

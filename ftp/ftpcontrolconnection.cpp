@@ -1,9 +1,9 @@
 #include "ftp/ftpcontrolconnection.h"
 
 #include "ftp/ftpconnect.h"
+#include "ftp/hostlookup.h"
 
 #include <QDeadlineTimer>
-#include <QHostInfo>
 #include <QNetworkProxy>
 #include <algorithm>
 
@@ -42,20 +42,8 @@ FtpResult FtpControlConnection::open(const QString& host, quint16 port)
 {
     const QString where = QStringLiteral("%1:%2").arg(host, QString::number(port));
     QHostAddress address;
-    if (!address.setAddress(host)) {
-        const QHostInfo info = QHostInfo::fromName(host);
-        if (info.error() != QHostInfo::NoError)
-            return FtpResult::failure(
-                QStringLiteral("could not resolve %1: %2").arg(host, info.errorString()));
-        const QList<QHostAddress> addresses = info.addresses();
-        const auto ipv4 = std::find_if(addresses.begin(), addresses.end(), [](const QHostAddress& a) {
-            return a.protocol() == QAbstractSocket::IPv4Protocol;
-        });
-        if (ipv4 == addresses.end())
-            return FtpResult::failure(
-                QStringLiteral("could not resolve %1: it has no IPv4 address").arg(host));
-        address = *ipv4;
-    }
+    if (FtpResult found = lookupIPv4(host, limits_.connect, cancel_, &address); !found.ok())
+        return found;
     if (address.protocol() != QAbstractSocket::IPv4Protocol)
         return FtpResult::failure(QStringLiteral("could not connect to %1: not an IPv4 address").arg(where));
 

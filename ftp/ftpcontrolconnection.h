@@ -4,7 +4,7 @@
 // password: "PASS" is shown without its argument.
 #pragma once
 
-#include "ftp/canceltoken.h"
+#include "fetch/canceltoken.h"
 #include "ftp/ftplimits.h"
 #include "ftp/ftpreply.h"
 #include "ftp/ftpreplyreader.h"
@@ -27,7 +27,8 @@ public:
     FtpControlConnection(const FtpControlConnection&) = delete;
     FtpControlConnection& operator=(const FtpControlConnection&) = delete;
 
-    // Resolves `host` to its first IPv4 address and connects, within the connect limit.
+    // Resolves `host` to its first IPv4 address and connects, each within the connect limit; both
+    // end early on a cancel request.
     FtpResult open(const QString& host, quint16 port);
 
     // Sends `command` (the line end is added) and reads its reply; succeeds when the reply's

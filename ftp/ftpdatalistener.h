@@ -3,7 +3,7 @@
 // data connection only from the control connection's peer address. Blocking calls only.
 #pragma once
 
-#include "ftp/canceltoken.h"
+#include "fetch/canceltoken.h"
 #include "ftp/ftpresult.h"
 
 #include <QByteArray>

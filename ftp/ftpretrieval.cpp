@@ -2,8 +2,9 @@
 
 #include "ftp/ftpdatalistener.h"
 
+#include "fetch/fetchlimits.h"
+
 #include <QDeadlineTimer>
-#include <QSaveFile>
 #include <QTcpSocket>
 #include <algorithm>
 #include <memory>
@@ -15,10 +16,9 @@ namespace {
 // Bytes moved from the data connection to the file at a time.
 constexpr qint64 kTransferChunk = 64 * 1024;
 
-// Copies everything the server sends on `data` into `file` (and `content`, for the check) until
-// the server closes the connection.
-FtpResult receive(QTcpSocket& data, QSaveFile& file, QByteArray& content, const FtpLimits& limits,
-                  const CancelToken* cancel)
+// Copies everything the server sends on `data` into the sink until the server closes the
+// connection.
+FtpResult receive(QTcpSocket& data, CheckedSink& sink, const FtpLimits& limits, const CancelToken* cancel)
 {
     QByteArray chunk(kTransferChunk, Qt::Uninitialized);
     QDeadlineTimer stallDeadline(limits.stall);
@@ -27,13 +27,11 @@ FtpResult receive(QTcpSocket& data, QSaveFile& file, QByteArray& content, const 
             const qint64 n = data.read(chunk.data(), chunk.size());
             if (n <= 0)
                 continue;
-            if (content.size() + n > limits.maxFileSize)
+            if (!sink.fits(n))
                 return FtpResult::failure(
-                    QStringLiteral("the file is larger than %1").arg(formatSize(limits.maxFileSize)));
-            if (file.write(chunk.constData(), n) != n)
-                return FtpResult::failure(
-                    QStringLiteral("could not write \"%1\": %2").arg(file.fileName(), file.errorString()));
-            content.append(chunk.constData(), n);
+                    QStringLiteral("the file is larger than %1").arg(formatSize(sink.maxSize())));
+            if (const QString failed = sink.write(QByteArrayView(chunk.constData(), n)); !failed.isEmpty())
+                return FtpResult::failure(failed);
             stallDeadline.setRemainingTime(limits.stall);
             continue;
         }
@@ -56,16 +54,10 @@ FtpResult receive(QTcpSocket& data, QSaveFile& file, QByteArray& content, const 
 
 } // namespace
 
-FtpResult retrieveToFile(FtpControlConnection& control, const FtpLimits& limits, const QByteArray& remoteName,
-                         const QString& localPath, const FtpContentCheck& check)
+FtpResult retrieveInto(FtpControlConnection& control, const FtpLimits& limits, const QByteArray& remoteName,
+                       CheckedSink& sink)
 {
     const CancelToken* cancel = control.cancelToken();
-    // The temporary file lies beside the target; it is removed unless committed.
-    QSaveFile file(localPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return FtpResult::failure(QStringLiteral("could not create a temporary file for \"%1\": %2")
-                                      .arg(localPath, file.errorString()));
-
     FtpDataListener listener;
     if (FtpResult listening = listener.listen(control.localAddress()); !listening.ok())
         return listening;
@@ -80,21 +72,11 @@ FtpResult retrieveToFile(FtpControlConnection& control, const FtpLimits& limits,
     if (FtpResult accepted = listener.accept(control.peerAddress(), limits.dataConnection, &data, cancel);
         !accepted.ok())
         return accepted;
-    QByteArray content;
-    if (FtpResult received = receive(*data, file, content, limits, cancel); !received.ok())
+    if (FtpResult received = receive(*data, sink, limits, cancel); !received.ok())
         return received;
     data.reset(); // our end of the data connection closes before the final reply is read
 
-    if (FtpResult done = control.expectReply(FtpControlConnection::shown(retr), {226, 225, 250}); !done.ok())
-        return done;
-    if (check) {
-        if (const QString refused = check(content); !refused.isEmpty())
-            return FtpResult::failure(refused);
-    }
-    if (!file.commit())
-        return FtpResult::failure(
-            QStringLiteral("could not replace \"%1\": %2").arg(localPath, file.errorString()));
-    return FtpResult::success();
+    return control.expectReply(FtpControlConnection::shown(retr), {226, 225, 250});
 }
 
 } // namespace kp

@@ -1,10 +1,10 @@
 // Fuzz target: any bytes as a report. The scan must neither crash nor hang, may fail only with
 // the reader's own "'%s' is not a valid date", and what it yields must be consistent: eight
-// points per day line, X counting on from firstX, labels in the "dd.mm.yy hh:nn" form naming the
+// points per day line, X counting from 0, labels in the "dd.mm.yy hh:nn" form naming the
 // point's UTC moment, Y either a K value within 0 to 9 or a gap (NaN), and day lines and failure
 // texts of a size that can be shown.
 #include "platform/failure.h"
-#include "viewer/report.h"
+#include "report/report.h"
 
 #include <QByteArrayView>
 #include <QDateTime>
@@ -17,8 +17,6 @@ namespace {
 
 // A fixed year, so a run is repeatable whatever the date.
 constexpr int kCurrentYear = 2026;
-// Where the points' X count starts, as after an earlier load.
-constexpr int kFirstX = 5;
 constexpr int kValuesPerDay = 8;
 constexpr qsizetype kLabelLength = 14; // "dd.mm.yy hh:nn"
 constexpr int kHoursPerValue = 3;
@@ -53,7 +51,7 @@ void checkContent(const kp::ReportContent& content)
           "points are not eight per day line");
     for (size_t i = 0; i < content.points.size(); ++i) {
         const kp::KIndexPoint& point = content.points[i];
-        check(point.x == double(kFirstX) + double(i), "X does not count on from firstX");
+        check(point.x == double(i), "X does not count from 0");
         check(std::isnan(point.y) || (point.y >= kLowestK && point.y <= kHighestK),
               "a K-index value is neither a gap nor on the K scale");
         check(!std::signbit(point.y), "a K-index value or gap carries a minus sign");
@@ -81,7 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const kp::FormatSettings fs = dotsAndColons();
     kp::ReportContent content;
-    content.firstX = kFirstX;
     try {
         kp::scanReport(QByteArrayView(data, qsizetype(size)), fs, content, kCurrentYear);
     } catch (const kp::ConvertError& e) {

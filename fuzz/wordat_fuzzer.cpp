@@ -1,6 +1,6 @@
 // Fuzz target: WordAt, the one-pass word picker, against splitWords, the all-at-once split the
 // report scan uses. For every word number (and the numbers around them) both must agree.
-#include "viewer/wordat.h"
+#include "report/wordat.h"
 
 #include <QString>
 #include <cstdint>

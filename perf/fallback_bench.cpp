@@ -5,10 +5,10 @@
 // One press per iteration; the time is the press's whole run until the chart holds the report.
 // The goal is under 15 s.
 #include "perf/benchmarkmain.h"
-#include "tests/common/pyhttpsserver.h"
-#include "tests/common/testcertificates.h"
-#include "tests/common/testsupport.h"
-#include "tests/ftp/scriptedftpserver.h"
+#include "testing/pyhttpsserver.h"
+#include "testing/scriptedftpserver.h"
+#include "testing/testcertificates.h"
+#include "testing/testfiles.h"
 #include "viewer/form1.h"
 
 #include <QSignalSpy>
@@ -38,12 +38,13 @@ void pressToChart(benchmark::State& state)
         script.dataOpen = kptest::DataOpen::Never;
         auto ftp = std::make_unique<kptest::ScriptedFtpServer>(script);
         ViewerSettings settings;
-        settings.host = QStringLiteral("127.0.0.1");
-        settings.fetch.port = ftp->port();
-        settings.fetch.password = "@";
+        settings.source.ftp.host = QStringLiteral("127.0.0.1");
+        settings.source.ftp.port = ftp->port();
+        settings.source.ftp.password = "@";
         settings.localFile = dir.filePath(QStringLiteral("DGD.txt"));
-        settings.https.url = https.url(QStringLiteral("/report"));
-        settings.https.extraCaCertificates = certificates.ca();
+        settings.settingsFile = dir.filePath(QStringLiteral("kpviewer.conf"));
+        settings.source.https.url = https.url(QStringLiteral("/report"));
+        settings.source.https.extraCaCertificates = certificates.ca();
         TForm1 form(settings);
         form.show();
         QSignalSpy finished(&form, &TForm1::loadFinished);

@@ -12,7 +12,7 @@
 #include "platform/application.h"
 #include "readout/readoutchart.h"
 #include "viewer/form1.h"
-#include "viewer/report.h"
+#include "report/report.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -4,7 +4,7 @@
 // (1 to 64 MB), one unbroken word of a growing length, and comment lines before the marker.
 // Google Benchmark fits each family to O(N) and prints the fit after it.
 #include "platform/failure.h"
-#include "viewer/report.h"
+#include "report/report.h"
 
 #include <QByteArray>
 #include <benchmark/benchmark.h>

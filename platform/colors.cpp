@@ -116,15 +116,6 @@ QString colorToString(TColor color)
     return QStringLiteral("$%1").arg(color, 8, 16, QLatin1Char('0')).toUpper();
 }
 
-std::optional<TColor> identToColor(const QString& ident)
-{
-    for (const ColorIdent& entry : kColorTable) {
-        if (ident.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0)
-            return entry.value;
-    }
-    return std::nullopt;
-}
-
 QColor toQColor(TColor color)
 {
     if (color == clNone || color == clDefault)

@@ -6,7 +6,6 @@
 #include <QColor>
 #include <QString>
 #include <cstdint>
-#include <optional>
 
 using TColor = std::uint32_t;
 
@@ -69,9 +68,6 @@ namespace kp {
 
 // The colour text: the identifier from the colour table, else "$" and eight upper-case hex digits.
 QString colorToString(TColor color);
-
-// The value of a colour identifier ("clLime"), or nullopt for an unknown one.
-std::optional<TColor> identToColor(const QString& ident);
 
 // The colour to paint with: plain colours by their bytes, system colours from the application
 // palette, clNone (and clDefault) as transparent.

@@ -12,6 +12,8 @@
 # The compiler launcher (ccache, a developer's speed-up set through the environment) is left out.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/deplib.sh
+. "$root/scripts/deplib.sh"
 list="$root/scripts/packages.txt"
 build_dirs=("$@")
 [ ${#build_dirs[@]} -eq 0 ] && build_dirs=("$root/build")
@@ -62,50 +64,19 @@ done >>"$work/raw" || true
 grep -E '^/usr/' "$work/raw" | sort -u | xargs -r -d '\n' realpath -s -e -q -- 2>/dev/null \
   | sort -u >"$work/files" || true
 
-# 2. Who owns each file. Debian 12's /usr merge leaves some files registered under /lib or /bin,
-# and alternatives and version links under a name dpkg does not know: try those forms in turn.
-owners() { # reads paths, writes "package[, package...]<TAB>path" for each one dpkg knows
-  # dpkg -S exits non-zero when any path of a batch is unknown; those are handled by the caller.
-  { xargs -r -d '\n' dpkg -S -- 2>/dev/null || true; } \
-    | awk '!/^diversion by/ { i = index($0, ": /"); print substr($0, 1, i - 1) "\t" substr($0, i + 2) }'
-}
-owners <"$work/files" >"$work/owned"
-cut -f2 "$work/owned" | sort -u >"$work/found"
-comm -23 "$work/files" "$work/found" >"$work/unowned"
-: >"$work/aliases"
-while read -r file; do
-  target=$(readlink -f -- "$file")
-  for candidate in "$target" "${file#/usr}" "${target#/usr}"; do
-    [ "$candidate" != "$file" ] && printf '%s\t%s\n' "$candidate" "$file"
-  done
-done <"$work/unowned" | sort -u >"$work/aliases"
-cut -f1 "$work/aliases" | sort -u | owners >"$work/alias-owned"
-# Map each alias's owner back to the file the build used (first alias that is owned wins).
-awk -F'\t' 'NR == FNR { owner[$2] = $1; next }
-            ($2 in done) == 0 && ($1 in owner) { print owner[$1] "\t" $2; done[$2] = 1 }' \
-  "$work/alias-owned" "$work/aliases" >>"$work/owned"
-cut -f2 "$work/owned" | sort -u >"$work/found"
-comm -23 "$work/files" "$work/found" >"$work/nobody"
+# 2. Who owns each file.
+owners_with_aliases "$work/files" "$work/owned" "$work/nobody"
 
 # 3. The packages a fresh machine has after scripts/install.sh.
 sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$list" >"$work/list"
-apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
-  --no-replaces --no-enhances $(cat "$work/list") 2>/dev/null \
-  | awk '/^[^ ]/ { gsub(/[<>]/, ""); sub(/:.*/, ""); print }' >"$work/closure"
-dpkg-query -W -f='${Package} ${Priority}\n' | awk '$2 == "required" || $2 == "important" { print $1 }' \
-  >>"$work/closure"
-sort -u -o "$work/closure" "$work/closure"
+closure $(cat "$work/list") >"$work/closure"
 if ! grep -qx -f "$work/list" "$work/closure"; then
   echo "depcheck: apt-cache knows none of the listed packages (run apt-get update once)" >&2
   exit 2
 fi
 
 # 4. Every file needs one owner in that set.
-awk -F'\t' 'NR == FNR { ok[$1] = 1; next }
-            { n = split($1, pkgs, /, /); good = 0; names = ""
-              for (i = 1; i <= n; i++) { sub(/:.*/, "", pkgs[i]); if (pkgs[i] in ok) good = 1
-                                          names = names (i > 1 ? ", " : "") pkgs[i] }
-              if (!good) print names "\t" $2 }' "$work/closure" "$work/owned" | sort >"$work/bad"
+unowned_by "$work/closure" "$work/owned" >"$work/bad"
 
 files=$(wc -l <"$work/files")
 packages=$(cut -f1 "$work/owned" | tr ',' '\n' | sed -e 's/^ *//' -e 's/:.*//' | sort -u | wc -l)

@@ -19,7 +19,8 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_AR=/usr/bin/ar -DCMAKE_RANLIB=/usr/bin/ranlib \
   -DKPVIEWER_BUILD_FUZZ=ON -DKPVIEWER_BUILD_TESTS=OFF -DKPVIEWER_BUILD_PERF=OFF -DKPVIEWER_WERROR=$werror
-cmake --build "$build_dir" --parallel "$(nproc)" --target fuzz_report fuzz_wordat fuzz_ftp_reply
+cmake --build "$build_dir" --parallel "$(nproc)" --target fuzz_report fuzz_forecast fuzz_record fuzz_wordat \
+  fuzz_ftp_reply
 
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
@@ -27,6 +28,8 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # target, seed corpus, longest input, dictionary (or "-")
 targets=(
   "fuzz_report report 16384 fuzz/dict/report.dict"
+  "fuzz_forecast forecast 8192 fuzz/dict/forecast.dict"
+  "fuzz_record record 16384 fuzz/dict/record.dict"
   "fuzz_wordat wordat 2048 -"
   "fuzz_ftp_reply ftp_reply 8192 fuzz/dict/ftp_reply.dict"
 )

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the whole test suite with AddressSanitizer and UBSan (-DKPVIEWER_SANITIZE=ON) in
 # build-asan/ (or $ASAN_BUILD_DIR) and runs it headless. Exits non-zero when a test fails or
-# when any process wrote a sanitizer report, whatever its exit status. Leaks are checked too,
-# with no suppressions: Qt's offscreen platform leaves nothing behind at exit here.
+# when any process wrote a sanitizer report, whatever its exit status. Leaks are checked too; the
+# only suppressions (scripts/lsan-suppressions.txt) are for memory a system library holds at exit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 here=$(pwd)
@@ -26,6 +26,7 @@ rm -rf "$logs"
 mkdir -p "$logs"
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:log_path=$logs/asan"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$here/scripts/lsan-suppressions.txt:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
 
 status=0

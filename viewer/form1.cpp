@@ -1,20 +1,24 @@
 #include "viewer/form1.h"
 
+#include "app/reportdownload.h"
+#include "app/summary.h"
 #include "platform/application.h"
+#include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/windowplacement.h"
 #include "readout/overlay.h"
 #include "readout/readoutstep.h"
 #include "readout/readouttext.h"
+#include "report/issuetime.h"
 #include "ui_form1.h"
-#include "viewer/summary.h"
+#include "viewer/summaryview.h"
 
 #include <QCloseEvent>
-#include <QDateTime>
-#include <QFileInfo>
 #include <QKeySequence>
 #include <QShortcut>
+#include <QSystemTrayIcon>
 #include <QTextDocumentFragment>
+#include <limits>
 
 namespace {
 
@@ -24,10 +28,6 @@ constexpr int kPanelY = 1;
 constexpr int kPanelTitle = 2;
 constexpr int kPanelColor = 3;
 const QList<int> kPanelWidths = {70, 70, 150, 100};
-
-// Where the report lies on the server.
-const QString kRemoteDir = QStringLiteral("pub/latest/");
-const QString kRemoteName = QStringLiteral("DGD.txt");
 
 // The curves the markers follow: series 0, 1 and 2 of the chart.
 constexpr int kFollowedSeries = 3;
@@ -44,7 +44,9 @@ const QString kQuietNoticeStyle = QStringLiteral("background: #eef1f4; color: #3
 } // namespace
 
 TForm1::TForm1(const ViewerSettings& settings, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()), settings_(settings)
+    : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()), settings_(settings),
+      settingsFile_(settings.settingsFile), watch_(settingsFile_.watchSettings()),
+      newestValue_(std::numeric_limits<double>::quiet_NaN())
 {
     ui_->setupUi(this);
     ch = ui_->ch;
@@ -52,6 +54,7 @@ TForm1::TForm1(const ViewerSettings& settings, QWidget* parent)
     Panel1 = ui_->Panel1;
     Button1 = ui_->Button1;
     Memo1 = ui_->Memo1;
+    settingsButton = ui_->settingsButton;
     sb->setPanelWidths(kPanelWidths);
     loadChartDescription();
 
@@ -67,6 +70,7 @@ TForm1::TForm1(const ViewerSettings& settings, QWidget* parent)
     ui_->summary->setText(kp::idleSummaryText());
 
     kp::guarded([this] { FormCreate(); });
+    setUpWatch();
 }
 
 TForm1::~TForm1() = default;
@@ -92,6 +96,12 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // Kept watching in the tray: the window only hides, and checks and alerts go on.
+    if (!quitting_ && watch_.keepInTray && tray_ && tray_->isVisible()) {
+        event->ignore();
+        hide();
+        return;
+    }
     // The window does not go while its download runs: it stops it and waits for the worker.
     if (download_.isRunning()) {
         download_.cancel();
@@ -99,7 +109,11 @@ void TForm1::closeEvent(QCloseEvent* event)
     }
     if (downloading_)
         endBusy();
+    watchTimer_.stop();
+    if (tray_)
+        tray_->hide();
     QWidget::closeEvent(event);
+    emit quitRequested();
 }
 
 void TForm1::FormCreate()
@@ -161,68 +175,93 @@ void TForm1::chClickSeries(kp::Series* Series, int ValueIndex, Qt::MouseButton, 
 
 void TForm1::Button1Click()
 {
-    kp::guarded([&] {
-        if (downloading_)
-            return;
-        kp::ReportSource source;
-        source.host = settings_.host;
-        source.remoteDir = kRemoteDir;
-        source.remoteName = kRemoteName;
-        source.localFile = settings_.localFile;
-        source.fetch = settings_.fetch;
-        source.https = settings_.https;
-        // The download blocks for up to minutes: it runs on the download's worker thread, and
-        // the press goes on here, on the window thread, once it has ended.
-        if (!download_.start(source))
-            return;
-        downloading_ = true;
+    kp::guarded([&] { startDownload(false); });
+}
+
+bool TForm1::startDownload(bool scheduled)
+{
+    // One download at a time: a press during a scheduled check starts nothing.
+    if (downloading_)
+        return false;
+    // The download blocks for up to minutes: it runs on the download's worker thread, and the
+    // press goes on here, on the window thread, once it has ended.
+    const auto job = [source = settings_.source, localFile = settings_.localFile,
+                      clock = settings_.clock](const kp::CancelToken* cancel) {
+        return kp::downloadReport(source, localFile, clock, cancel);
+    };
+    if (!download_.start(job))
+        return false;
+    downloading_ = true;
+    scheduledCheck_ = scheduled;
+    issueBeforeCheck_ = shownIssue_;
+    reportBeforeCheck_ = summary_.has_value();
+    Button1->setEnabled(false);
+    if (!scheduled) {
         setNotice(QString());
-        Button1->setEnabled(false);
         setCursor(Qt::BusyCursor);
         // The text area sets its own I-beam; it shows the busy cursor too while the press runs.
         memoCursor_ = Memo1->viewport()->cursor();
         Memo1->viewport()->setCursor(Qt::BusyCursor);
-    });
+    }
+    refreshSummary();
+    return true;
 }
 
 void TForm1::endBusy()
 {
     downloading_ = false;
     Button1->setEnabled(true);
-    unsetCursor();
-    Memo1->viewport()->setCursor(memoCursor_);
+    if (!scheduledCheck_) {
+        unsetCursor();
+        Memo1->viewport()->setCursor(memoCursor_);
+    }
 }
 
-void TForm1::downloadFinished(const kp::DownloadOutcome& outcome)
+void TForm1::downloadFinished(const kp::FetchOutcome& outcome)
 {
+    const bool scheduled = scheduledCheck_;
     endBusy();
-    kp::guarded([&] {
-        const QFileInfo copy(settings_.localFile);
-        const kp::Notice notice = kp::downloadNotice(
-            outcome, {copy.fileName(), copy.exists(), copy.exists() ? copy.lastModified() : QDateTime()},
-            settings_.formatSettings);
-        setNotice(notice.text, notice.style);
-        loadLocalReport(notice.style == kp::NoticeStyle::Failure);
-    });
+    if (scheduled)
+        scheduledCheckFinished(outcome);
+    else
+        pressFinished(outcome);
     emit loadFinished();
 }
 
-void TForm1::loadLocalReport(bool noticeIssueTime)
+void TForm1::pressFinished(const kp::FetchOutcome& outcome)
+{
+    bool shown = false;
+    kp::guarded([&] {
+        const kp::Notice notice =
+            kp::downloadNotice(outcome, kp::copyState(settings_.localFile), settings_.formatSettings);
+        setNotice(notice.text, notice.style);
+        shown = loadLocalReport(notice.style == kp::NoticeStyle::Failure);
+    });
+    // Only a report that came from the network and was read whole counts as a successful check.
+    checkEnded(outcome.ok() && shown);
+}
+
+bool TForm1::loadLocalReport(bool noticeIssueTime)
 {
     // A file that cannot be read changes nothing shown; a refused date shows the days before it.
-    const QByteArray bytes = kp::readReportFile(settings_.localFile);
+    const kp::LoadedReport loaded =
+        kp::readReportCopy(settings_.localFile, settings_.formatSettings, kp::currentYear(settings_.clock));
+    if (!loaded.read)
+        throw kp::Failure(loaded.failure);
     if (noticeIssueTime)
-        setNotice(ui_->notice->text() + kp::copyIssueLine(bytes, settings_.formatSettings));
-    kp::ReportContent content;
-    try {
-        kp::scanReport(bytes, settings_.formatSettings, content);
-    } catch (...) {
-        showReport(content);
-        showSummary(bytes, content);
-        throw;
-    }
-    showReport(content);
-    showSummary(bytes, content);
+        setNotice(ui_->notice->text() + kp::copyIssueLine(loaded.bytes, settings_.formatSettings));
+    showLoaded(loaded);
+    if (!loaded.whole())
+        throw kp::Failure(loaded.failure);
+    return true;
+}
+
+void TForm1::showLoaded(const kp::LoadedReport& loaded)
+{
+    showReport(loaded.content);
+    showSummary(loaded.bytes, loaded.content);
+    if (loaded.whole())
+        considerAlert(loaded.content.points);
 }
 
 void TForm1::showReport(const kp::ReportContent& content)
@@ -235,9 +274,11 @@ void TForm1::showReport(const kp::ReportContent& content)
 
 void TForm1::showSummary(QByteArrayView bytes, const kp::ReportContent& content)
 {
-    const kp::Summary summary =
-        kp::buildSummary(bytes, content.points, settings_.clock(), settings_.formatSettings);
-    ui_->summary->setText(summary.richText());
+    summary_ = kp::buildSummary(bytes, content.points, settings_.clock(), settings_.formatSettings);
+    shownIssue_ = kp::reportIssueTime(bytes);
+    const std::optional<std::size_t> newest = kp::latestKnownIndex(content.points);
+    newestValue_ = newest ? content.points[*newest].y : std::numeric_limits<double>::quiet_NaN();
+    refreshSummary();
 }
 
 void TForm1::setNotice(const QString& text, kp::NoticeStyle style)

@@ -1,44 +1,65 @@
 // The kpviewer window: the chart of the planetary K-index with its reference lines and cursor
-// markers, the day list, the load button, and the status bar of the cursor readout.
+// markers, the day list, the load button, and the status bar of the cursor readout. After the
+// first load it keeps watch: checks on the report's cadence, alerts when a storm begins, a tray
+// icon where the desktop has a tray, and the settings dialog for these choices.
 #pragma once
 
+#include "app/alert.h"
+#include "app/downloadnotice.h"
+#include "app/notifier.h"
+#include "app/reportload.h"
+#include "app/schedule.h"
+#include "app/settings.h"
+#include "app/summary.h"
 #include "chart/chart.h"
 #include "chart/lineseries.h"
 #include "chart/pointseries.h"
+#include "fetch/download.h"
+#include "fetch/downloadsource.h"
+#include "platform/clock.h"
 #include "platform/formatsettings.h"
 #include "platform/panel.h"
 #include "platform/statusbar.h"
 #include "readout/readoutstate.h"
-#include "viewer/download.h"
-#include "viewer/downloadnotice.h"
-#include "viewer/fetchfile.h"
-#include "viewer/httpsfetch.h"
-#include "viewer/report.h"
 
 #include <QByteArrayView>
 #include <QCursor>
-#include <QDateTime>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QString>
+#include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
+
+class QSystemTrayIcon;
 
 namespace Ui {
 class TForm1;
 }
 
-// Where a press fetches the report from and what it reads. The defaults are the build settings
-// and the user's locale; tests point the window at a local server and choose the locale.
+// The schedule's clock is looked at this often (at least once a minute, so a machine that slept
+// through a slot checks soon after it wakes).
+constexpr int kWatchTickMs = 60 * 1000;
+
+// A random spread after a slot, 0 to kp::kMaxSpreadSeconds.
+int randomSpreadSeconds();
+
+// Where a press fetches the report from and what it reads. The defaults are the build settings,
+// the user's locale, the system's clock and the user's settings file; tests point the window at
+// a local server, choose the locale, set the time, the settings file and the spread, and call
+// checkSchedule() themselves.
 struct ViewerSettings
 {
-    QString host = QString::fromUtf8(kp::kFtpHost);
-    kp::FetchSettings fetch; // port, password and time limits
-    kp::HttpsSettings https; // the address tried when FTP fails, extra CAs, time limits
+    kp::DownloadSource source = kp::builtInReportSource(); // FTP, then HTTPS
     QString localFile = QStringLiteral("DGD.txt");
     kp::FormatSettings formatSettings = kp::FormatSettings::system();
-    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); }; // for staleness
+    kp::Clock clock = kp::systemClock();
+    QString settingsFile = kp::defaultSettingsPath();
+    std::function<int()> spreadSeconds = randomSpreadSeconds;
+    int watchTickMs = kWatchTickMs;
 };
 
 class TForm1 : public QWidget
@@ -59,8 +80,9 @@ public:
     QPlainTextEdit* Memo1;
     kp::LineSeries* Series2;
     kp::LineSeries* Series3;
+    QToolButton* settingsButton; // in the row of small controls above the day list
 
-    // Handlers, bound to their components' events by the form description.
+    // Handlers, bound to their components' events when the window is made.
     void chMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
     void chAfterDraw(kp::Canvas& canvas);
     void FormCreate();
@@ -77,9 +99,29 @@ public:
     // The summary line above the day list, as plain text.
     QString summaryText() const;
 
+    // The watch. A check is due at nextCheckDue() (invalid while none is: before the first
+    // successful load, or with refresh turned off); the timer calls checkSchedule() every
+    // ViewerSettings::watchTickMs, and it starts the check when the clock has reached that moment.
+    void checkSchedule();
+    QDateTime nextCheckDue() const { return due_; }
+    bool isScheduledCheck() const { return downloading_ && scheduledCheck_; }
+    const kp::WatchSettings& watchSettings() const { return watch_; }
+    // Stores the settings in the settings file and applies them.
+    void applyWatchSettings(const kp::WatchSettings& settings);
+    // Opens the settings dialog (Ctrl+, and the settings button); its OK applies its choices.
+    void openSettings();
+    // The tray icon; null where the desktop has no system tray.
+    QSystemTrayIcon* trayIcon() const { return tray_; }
+
 signals:
-    // A press has run to its end: the download returned and the local copy was read (or failed).
+    // A press or a scheduled check has run to its end: the download returned and the local copy
+    // was read (or failed).
     void loadFinished();
+    // An alert was sent; `delivered` is false when no notification service took it (the window
+    // then asks for attention and the summary line shows it).
+    void alertRaised(const kp::AlertMessage& message, bool delivered);
+    // The window closed for good (not into the tray): the program ends.
+    void quitRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -88,13 +130,35 @@ protected:
 private:
     // The chart's static settings and series, as the form description holds them.
     void loadChartDescription();
-    void downloadFinished(const kp::DownloadOutcome& outcome);
+    // Starts the download of a press (busy cursor, the notice cleared) or of a scheduled check
+    // (quiet); false when one runs already.
+    bool startDownload(bool scheduled);
+    void downloadFinished(const kp::FetchOutcome& outcome);
+    void pressFinished(const kp::FetchOutcome& outcome);
+    void scheduledCheckFinished(const kp::FetchOutcome& outcome);
     void endBusy();
     // Reads the copy and shows it; `noticeIssueTime` adds the copy's issue time to the notice.
-    void loadLocalReport(bool noticeIssueTime = false);
+    // True when the whole report is shown.
+    bool loadLocalReport(bool noticeIssueTime);
+    // Shows a report that was read whole or in part, and its summary.
+    void showLoaded(const kp::LoadedReport& loaded);
     void showReport(const kp::ReportContent& content);
     void showSummary(QByteArrayView bytes, const kp::ReportContent& content);
+    // The summary line and the tray's tooltip and icon from the last summary and the watch.
+    void refreshSummary();
     void setNotice(const QString& text, kp::NoticeStyle style = kp::NoticeStyle::Failure);
+
+    // The watch (form1watch.cpp).
+    void setUpWatch();
+    // After a check ended (a press, a load at start or a scheduled check): `brought` is whether a
+    // report came from the network and is shown whole.
+    void checkEnded(bool brought);
+    void scheduleNext(const kp::CheckResult& result);
+    int spreadFor(const QDateTime& slot);
+    void considerAlert(const std::vector<kp::KIndexPoint>& points);
+    void alertSent(const kp::AlertMessage& message, bool delivered);
+    void setUpTray();
+    void showFromTray();
 
     std::unique_ptr<Ui::TForm1> ui_;
     ViewerSettings settings_;
@@ -102,5 +166,24 @@ private:
     kp::Download download_;
     QCursor memoCursor_; // the text area's own cursor, back after a press
     bool downloading_ = false;
+    bool scheduledCheck_ = false; // the running download is a scheduled check
     bool centred_ = false;
+
+    kp::SettingsFile settingsFile_;
+    kp::WatchSettings watch_;
+    QTimer watchTimer_;
+    bool watching_ = false; // a load has succeeded: checks are scheduled from now on
+    QDateTime due_;
+    int failuresInRow_ = 0;
+    std::optional<QDateTime> shownIssue_; // the issue time of the report shown
+    std::optional<QDateTime> issueBeforeCheck_;
+    bool reportBeforeCheck_ = false;
+    QDateTime spreadSlot_; // the slot the spread was drawn for
+    int spread_ = 0;
+    kp::Notifier notifier_;
+    std::optional<kp::Summary> summary_; // the last report's summary; none before the first
+    QString alertLine_;                  // an alert no notification service took
+    double newestValue_;                 // for the tray icon; NaN before a report
+    QSystemTrayIcon* tray_ = nullptr;
+    bool quitting_ = false;
 };

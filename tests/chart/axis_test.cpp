@@ -233,12 +233,18 @@ TEST(BottomLabels, PointLabelsOnceASeriesHasPointsWithAFirstLabel)
     kp::PointSeries markers;
     markers.addXY(0, 0);
 
-    EXPECT_EQ(kp::bottomLabelSource({}), nullptr);
-    EXPECT_EQ(kp::bottomLabelSource({&empty, &markers}), nullptr);
-    EXPECT_EQ(kp::bottomLabelSource({&numbers}), nullptr) << "only the first point's label counts";
-    EXPECT_EQ(kp::bottomLabelSource({&empty, &numbers, &labelled, &markers}), &labelled);
+    kp::LineSeries forecast;
+    forecast.addXY(300, 5, QStringLiteral("16.12.26 00:00"));
+    using Sources = std::vector<const kp::Series*>;
+
+    EXPECT_EQ(kp::bottomLabelSources({}), Sources{});
+    EXPECT_EQ(kp::bottomLabelSources({&empty, &markers}), Sources{});
+    EXPECT_EQ(kp::bottomLabelSources({&numbers}), Sources{}) << "only the first point's label counts";
+    EXPECT_EQ(kp::bottomLabelSources({&empty, &numbers, &labelled, &markers}), Sources{&labelled});
+    EXPECT_EQ(kp::bottomLabelSources({&labelled, &markers, &forecast}), (Sources{&labelled, &forecast}))
+        << "every labelled series, in series order";
     labelled.clear();
-    EXPECT_EQ(kp::bottomLabelSource({&labelled}), nullptr);
+    EXPECT_EQ(kp::bottomLabelSources({&labelled}), Sources{});
 }
 
 } // namespace

@@ -240,8 +240,8 @@ TEST(PointLabels, SparseLabelsAreThoseOfLookingAtEveryPoint)
         chart.bottomAxis().setMinMax(-3.5, 243);
         const QImage device = chart.renderImage(96);
 
-        const auto a = kp::bottomAxisLabels(chart.bottomAxis(), ordered, layoutOf(chart), device);
-        const auto b = kp::bottomAxisLabels(chart.bottomAxis(), scanned, layoutOf(chart), device);
+        const auto a = kp::bottomAxisLabels(chart.bottomAxis(), {ordered}, layoutOf(chart), device);
+        const auto b = kp::bottomAxisLabels(chart.bottomAxis(), {scanned}, layoutOf(chart), device);
         ASSERT_EQ(a.size(), b.size()) << "angle " << angle;
         EXPECT_GT(a.size(), std::size_t(3)) << "angle " << angle;
         for (std::size_t i = 0; i < a.size(); ++i) {
@@ -260,7 +260,7 @@ TEST(PointLabels, DenseLabelsAreSpacedAndSitAtTheirPoints)
         s->addValue(i % 7, QStringLiteral("p%1").arg(i));
     const QImage device = chart.renderImage(96);
     const kp::AxisMapper& h = chart.bottomAxis().mapper();
-    const auto labels = kp::bottomAxisLabels(chart.bottomAxis(), s, layoutOf(chart), device);
+    const auto labels = kp::bottomAxisLabels(chart.bottomAxis(), {s}, layoutOf(chart), device);
     ASSERT_GE(labels.size(), std::size_t(3));
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const int index = labels[i].text.mid(1).toInt();

@@ -3,7 +3,7 @@
 // K values a scan gave.
 #pragma once
 
-#include "viewer/report.h"
+#include "report/report.h"
 
 #include <QByteArray>
 #include <QList>
@@ -17,6 +17,13 @@ namespace kptest {
 
 // A missing value in a table of expected K values.
 inline constexpr double kGap = std::numeric_limits<double>::quiet_NaN();
+
+// Reads a report file and scans it, as a load does, with a fixed current year.
+inline void readReport(const QString& path, const kp::FormatSettings& fs, kp::ReportContent& out,
+                       int currentYear = 2026)
+{
+    kp::scanReport(kp::readReportFile(path), fs, out, currentYear);
+}
 
 inline const QByteArray kMarkerLine =
     "#  Date        A     K-indices        A     K-indices        A     K-indices";

@@ -2,33 +2,10 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QFile>
 #include <QMouseEvent>
-#include <QTcpServer>
 #include <QWidget>
 
 namespace kptest {
-
-QString fixturePath(const QString& name)
-{
-    return QStringLiteral(KP_TEST_FIXTURES) + QLatin1Char('/') + name;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return f.write(bytes) == bytes.size();
-}
 
 kp::FormatSettings englishFormat()
 {
@@ -46,13 +23,6 @@ kp::FormatSettings germanFormat()
     fs.thousandSeparator = QLatin1Char('.');
     fs.timeSeparator = QLatin1Char(':');
     return fs;
-}
-
-quint16 closedLoopbackPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort(); // free again once the probe closes
 }
 
 void movePointer(QWidget* widget, QPoint pixel)

@@ -1,6 +1,7 @@
 #include "platform/colors.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -24,17 +25,17 @@ TEST(Colors, ColourTextsFromTheTableOrHex)
         EXPECT_EQ(kp::colorToString(c.color), QLatin1String(c.text)) << std::hex << c.color;
 }
 
-TEST(Colors, EveryIdentifierReadsBackToItsValue)
+TEST(Colors, EveryIdentifierNamesOneValue)
 {
-    int named = 0;
+    std::map<QString, TColor> named;
     for (TColor c = 0; c <= 0xFFFFFF; c += 0x10101) {
         const QString text = kp::colorToString(c);
         if (text.startsWith(QLatin1String("cl"))) {
-            ++named;
-            EXPECT_EQ(kp::identToColor(text), c);
+            const auto [at, fresh] = named.emplace(text, c);
+            EXPECT_TRUE(fresh) << text.toStdString() << " names both " << std::hex << at->second << " and " << c;
         }
     }
-    EXPECT_GT(named, 0);
+    EXPECT_GT(named.size(), 0u);
     for (TColor c = kSystemColorBase; c <= kSystemColorBase + 30; ++c) {
         const QString text = kp::colorToString(c);
         EXPECT_EQ(text.startsWith(QLatin1String("cl")), c != kSystemColorBase + 25) << text.toStdString();

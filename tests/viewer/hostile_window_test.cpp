@@ -5,9 +5,9 @@
 #include "platform/application.h"
 #include "tests/common/failurerecorder.h"
 #include "tests/common/testsupport.h"
-#include "tests/ftp/hostileftpserver.h"
+#include "testing/hostileftpserver.h"
 #include "tests/ftp/qtprinters.h"
-#include "tests/ftp/scriptedftpserver.h"
+#include "testing/scriptedftpserver.h"
 #include "tests/viewer/viewertestsupport.h"
 #include "viewer/form1.h"
 
@@ -85,7 +85,7 @@ TEST_P(HostileServerWindow, StaysResponsiveAndKeepsTheLastGoodCopy)
     ASSERT_NE(server.port(), 0);
 
     ViewerSettings settings = kptest::viewerSettings(localCopy(), server.port());
-    settings.fetch.limits = c.limits;
+    settings.source.ftp.limits = c.limits;
     TForm1 form(settings);
     form.show();
 
@@ -131,8 +131,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileServerWindow, ::testing::ValuesIn(kCases)
 
 // How long the server holds the download before the window is closed.
 constexpr int kHoldMs = 400;
-// The window must be gone this soon after the close.
-constexpr qint64 kGoneWithinMs = 1000;
+// The window must be gone this soon after the close: far below the fixed limits (a minute and
+// more), and loose enough for a sanitizer build on a busy machine.
+constexpr qint64 kGoneWithinMs = 5000;
 
 // A server that holds a download with the fixed (long) limits; it lives as long as the handle.
 struct HoldingServer

@@ -1,14 +1,14 @@
 // The HTTPS download a press falls back to when the FTP exchange fails, against a real HTTPS
 // server on loopback (python's http.server in an SSL context, certificates made at test time).
 // Each case runs with no local copy and with an earlier one, which a failure leaves byte for byte.
+#include "app/reportdownload.h"
+#include "testing/pyhttpsserver.h"
+#include "testing/scriptedftpserver.h"
+#include "testing/testcertificates.h"
 #include "tests/common/failurerecorder.h"
-#include "tests/common/pyhttpsserver.h"
-#include "tests/common/testcertificates.h"
 #include "tests/common/testsupport.h"
 #include "tests/ftp/qtprinters.h"
-#include "tests/ftp/scriptedftpserver.h"
 #include "tests/viewer/viewertestsupport.h"
-#include "viewer/reportdownload.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,6 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 
 const QByteArray kEarlierCopy = "an earlier copy of the report\r\n";
+const kp::Clock kClock = [] { return QDateTime(QDate(2026, 12, 15), QTime(12, 0), Qt::UTC); };
 constexpr auto kShortLimit = 500ms;
 
 enum class FtpFailure {
@@ -119,46 +120,46 @@ TEST_P(HttpsFallback, OnlyAReportReplacesTheCopy)
         }
 
         std::unique_ptr<kptest::ScriptedFtpServer> ftp;
-        kp::ReportSource source;
-        source.host = QStringLiteral("127.0.0.1");
-        source.remoteDir = QStringLiteral("pub/latest/");
-        source.remoteName = QStringLiteral("DGD.txt");
-        source.localFile = local;
-        source.fetch.password = "@";
-        source.fetch.limits = {5s, 5s, 5s, 5s};
+        kp::DownloadSource source;
+        source.ftp.host = QStringLiteral("127.0.0.1");
+        source.ftp.remoteDir = QStringLiteral("pub/latest/");
+        source.ftp.remoteName = QStringLiteral("DGD.txt");
+        source.ftp.password = "@";
+        source.ftp.limits = {5s, 5s, 5s, 5s};
         if (c.ftp == FtpFailure::Refused) {
-            source.fetch.port = kptest::closedLoopbackPort();
+            source.ftp.port = kptest::closedLoopbackPort();
         } else {
             kptest::FtpScript script;
             script.dataOpen = kptest::DataOpen::Never;
             script.payload = sampleReport();
             ftp = std::make_unique<kptest::ScriptedFtpServer>(script);
-            source.fetch.port = ftp->port();
-            source.fetch.limits.dataConnection = kShortLimit;
+            source.ftp.port = ftp->port();
+            source.ftp.limits.dataConnection = kShortLimit;
         }
         source.https.url = c.path ? server_->url(QString::fromLatin1(c.path)) : QString();
         source.https.extraCaCertificates = c.trustedCa ? certificates_->ca() : certificates_->otherCa();
         source.https.connect = 5s;
         source.https.stall = kShortLimit;
 
-        const kp::DownloadOutcome outcome = kp::downloadReport(source);
+        const kp::FetchOutcome outcome = kp::downloadReport(source, local, kClock);
         if (ftp)
             ftp->finish();
 
-        EXPECT_FALSE(outcome.ftpReason.isEmpty());
-        EXPECT_TRUE(outcome.ftpReason.startsWith(c.ftp == FtpFailure::Refused
-                                                     ? QStringLiteral("could not connect to 127.0.0.1:")
-                                                     : QStringLiteral("no data connection from the server")))
-            << outcome.ftpReason.toStdString();
+        ASSERT_EQ(outcome.attempts.size(), c.path ? 2u : 1u);
+        const QString& ftpReason = outcome.attempts.front().reason;
+        EXPECT_EQ(outcome.attempts.front().way, QStringLiteral("FTP"));
+        EXPECT_TRUE(ftpReason.startsWith(c.ftp == FtpFailure::Refused
+                                             ? QStringLiteral("could not connect to 127.0.0.1:")
+                                             : QStringLiteral("no data connection from the server")))
+            << ftpReason.toStdString();
+        const QString httpsReason = c.path ? outcome.attempts.back().reason : QString();
         const bool reportExpected = c.path && c.reason.isEmpty();
-        EXPECT_EQ(outcome.ok, reportExpected) << outcome.httpsReason.toStdString();
-        EXPECT_EQ(outcome.overHttps, reportExpected);
-        EXPECT_FALSE(outcome.cancelled);
+        EXPECT_EQ(outcome.ok(), reportExpected) << httpsReason.toStdString();
         if (reportExpected) {
-            EXPECT_EQ(outcome.httpsReason, QString());
+            EXPECT_EQ(outcome.attempts.back().way, QStringLiteral("HTTPS"));
             EXPECT_TRUE(kptest::readAll(local) == sampleReport());
         } else {
-            EXPECT_TRUE(outcome.httpsReason.startsWith(c.reason)) << outcome.httpsReason.toStdString();
+            EXPECT_TRUE(httpsReason.startsWith(c.reason)) << httpsReason.toStdString();
             EXPECT_EQ(QFileInfo::exists(local), initial.has_value());
             if (initial) {
                 EXPECT_TRUE(kptest::readAll(local) == *initial) << "the earlier copy changed";
@@ -173,33 +174,35 @@ TEST_P(HttpsFallback, OnlyAReportReplacesTheCopy)
 INSTANTIATE_TEST_SUITE_P(Cases, HttpsFallback, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A cancel request ends the HTTPS download while the answer stalls, long before the stall limit.
+// A cancel request ends the HTTPS download while the answer stalls, long before the stall limit
+// (the fixed 60 s): the bound after the cancel is loose enough for a slow sanitizer build.
 TEST_F(HttpsFallback, CancelEndsAStalledAnswer)
 {
     constexpr auto kCancelAfter = 300ms;
-    constexpr qint64 kReturnWithinMs = 1000;
+    constexpr qint64 kReturnWithinMs = 10000;
+    static_assert(kReturnWithinMs < std::chrono::milliseconds(kp::kHttpsStallLimit).count());
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    kp::HttpsSettings https;
-    https.url = server_->url(QStringLiteral("/stall"));
-    https.extraCaCertificates = certificates_->ca();
+    kp::DownloadSource source;
+    source.https.url = server_->url(QStringLiteral("/stall"));
+    source.https.extraCaCertificates = certificates_->ca();
     const QString local = dir.filePath(QStringLiteral("DGD.txt"));
     ASSERT_TRUE(kptest::writeAll(local, kEarlierCopy));
     kp::CancelToken cancel;
 
+    QElapsedTimer sinceCancel;
     std::thread canceller([&] {
         std::this_thread::sleep_for(kCancelAfter);
+        sinceCancel.start();
         cancel.cancel();
     });
-    QElapsedTimer clock;
-    clock.start();
-    const kp::FetchResult result = kp::fetchOverHttps(https, local, &cancel);
-    const qint64 elapsed = clock.elapsed();
+    const kp::FetchOutcome outcome = kp::downloadReport(source, local, kClock, &cancel);
     canceller.join();
+    const qint64 elapsed = sinceCancel.elapsed();
 
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.reason, kp::cancelledReason());
-    EXPECT_LT(elapsed, std::chrono::milliseconds(kCancelAfter).count() + kReturnWithinMs);
+    ASSERT_EQ(outcome.attempts.size(), 1u);
+    EXPECT_EQ(outcome.attempts.front().reason, kp::cancelledReason());
+    EXPECT_LT(elapsed, kReturnWithinMs);
     EXPECT_TRUE(kptest::readAll(local) == kEarlierCopy);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("DGD.txt")});
@@ -214,15 +217,15 @@ TEST_F(HttpsFallback, WindowShowsTheReportThatCameOverHttps)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ViewerSettings settings = kptest::viewerSettings(dir.filePath(QStringLiteral("DGD.txt")));
-    settings.https.url = server_->url(QStringLiteral("/report"));
-    settings.https.extraCaCertificates = certificates_->ca();
+    settings.source.https.url = server_->url(QStringLiteral("/report"));
+    settings.source.https.extraCaCertificates = certificates_->ca();
     TForm1 form(settings);
     form.show();
 
     ASSERT_TRUE(kptest::pressAndWait(form));
 
     kp::ReportContent expected;
-    kp::scanReport(sampleReport(), settings.formatSettings, expected);
+    kp::scanReport(sampleReport(), settings.formatSettings, expected, kp::currentYear(kClock));
     ASSERT_GT(expected.points.size(), 0u);
     EXPECT_EQ(form.Series1->count(), int(expected.points.size()));
     EXPECT_EQ(form.Memo1->toPlainText(), expected.dayLines.join(QLatin1Char('\n')));

@@ -2,7 +2,8 @@
 #include "tests/common/testsupport.h"
 #include "tests/viewer/viewertestsupport.h"
 #include "viewer/form1.h"
-#include "viewer/summary.h"
+#include "app/summary.h"
+#include "report/stormscale.h"
 
 #include <QApplication>
 #include <QImage>
@@ -48,11 +49,7 @@ protected:
     {
         ViewerSettings settings = kptest::viewerSettings(localCopy(), 0, fs);
         settings.clock = [now] { return now; };
-        auto form = std::make_unique<TForm1>(settings);
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        QApplication::processEvents();
-        return form;
+        return kptest::shownForm(settings);
     }
 
     static QLabel* summaryLabel(TForm1& form) { return form.findChild<QLabel*>(QStringLiteral("summary")); }
@@ -123,8 +120,11 @@ TEST_F(SummaryWindow, ReportWithoutIssueTimeStillShowsTheLatestValue)
     ASSERT_TRUE(kptest::writeAll(localCopy(), bytes));
     auto form = makeForm(utc(2, 0));
     ASSERT_TRUE(kptest::pressAndWait(*form));
+    // The value is fresh at the window's clock and reaches the default threshold: with no
+    // notification service in the tests, the summary line carries the alert.
     EXPECT_EQ(form->summaryText(),
-              QStringLiteral("Latest Kp 9o at 01.11.23 21:00 UTC\nLevel: G5 extreme storm"));
+              QStringLiteral("Latest Kp 9o at 01.11.23 21:00 UTC\nLevel: G5 extreme storm\n"
+                             "Alert: Geomagnetic storm G5 (Kp 9o)"));
     EXPECT_FALSE(form->notice().contains(QStringLiteral("issued"))) << form->notice().toStdString();
 }
 

@@ -6,7 +6,12 @@
 #include "viewer/form1.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace kptest {
 
@@ -15,17 +20,30 @@ constexpr int kLoadWaitMs = 60000;
 
 // A window's settings: the FTP server at 127.0.0.1:port (a port with nothing listening when 0,
 // so the download fails at once), the report copy at localFile, the given locale; no HTTPS
-// download (a test that wants one sets its own loopback address).
+// download (a test that wants one sets its own loopback address); the settings file beside the
+// copy (kpviewer.conf, absent until written), and no spread after a slot.
 inline ViewerSettings viewerSettings(const QString& localFile, quint16 port = 0,
                                      const kp::FormatSettings& fs = englishFormat())
 {
     ViewerSettings settings;
-    settings.host = QStringLiteral("127.0.0.1");
-    settings.fetch.port = port == 0 ? closedLoopbackPort() : port;
-    settings.https.url.clear();
+    settings.source.ftp.host = QStringLiteral("127.0.0.1");
+    settings.source.ftp.port = port == 0 ? closedLoopbackPort() : port;
+    settings.source.https.url.clear();
     settings.localFile = localFile;
     settings.formatSettings = fs;
+    settings.settingsFile = QFileInfo(localFile).dir().filePath(QStringLiteral("kpviewer.conf"));
+    settings.spreadSeconds = [] { return 0; };
     return settings;
+}
+
+// A window with these settings, shown and exposed.
+inline std::unique_ptr<TForm1> shownForm(const ViewerSettings& settings)
+{
+    auto form = std::make_unique<TForm1>(settings);
+    form->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QApplication::processEvents();
+    return form;
 }
 
 // Presses the load button and waits until the press has run to its end; false on time-out.

@@ -1,7 +1,7 @@
 #include "platform/application.h"
 #include "readout/readouttext.h"
 #include "tests/common/failurerecorder.h"
-#include "tests/common/pyftpserver.h"
+#include "testing/pyftpserver.h"
 #include "tests/common/testsupport.h"
 #include "tests/viewer/viewertestsupport.h"
 #include "viewer/form1.h"
@@ -76,7 +76,15 @@ TEST_F(ViewerWindow, LayoutAtTheDesignSizeAndAfterAResize)
     ASSERT_NE(summary, nullptr);
     const int summaryRoom = summary->height() + 6;
     EXPECT_EQ(summary->geometry(), QRect(6, 0, 248, summaryRoom - 6));
-    EXPECT_EQ(form->Memo1->geometry(), QRect(6, summaryRoom, 248, 319 - summaryRoom));
+    // So does the row of small controls below it.
+    const QToolButton* settingsButton = form->settingsButton;
+    const int rowRoom = settingsButton->height() + 6;
+    EXPECT_EQ(settingsButton->geometry().topLeft(), QPoint(6, summaryRoom));
+    EXPECT_LE(settingsButton->height(), 24);
+    EXPECT_LT(settingsButton->width(), 248 / 2);
+    EXPECT_TRUE(settingsButton->toolTip().contains(QStringLiteral("Ctrl+,")))
+        << settingsButton->toolTip().toStdString();
+    EXPECT_EQ(form->Memo1->geometry(), QRect(6, summaryRoom + rowRoom, 248, 319 - summaryRoom - rowRoom));
     EXPECT_EQ(form->Button1->geometry(), QRect(6, 325, 248, 25));
     EXPECT_EQ(form->sb->panelRect(2), QRect(140, 0, 150, 19));
     EXPECT_EQ(form->sb->panelRect(3), QRect(290, 0, 516, 19));
@@ -86,7 +94,7 @@ TEST_F(ViewerWindow, LayoutAtTheDesignSizeAndAfterAResize)
     EXPECT_EQ(form->ch->geometry(), QRect(0, 0, 738, 481));
     EXPECT_EQ(form->Panel1->geometry(), QRect(738, 0, 262, 481));
     EXPECT_EQ(form->Button1->geometry(), QRect(6, 481 - 6 - 25, 248, 25));
-    EXPECT_EQ(form->Memo1->height(), 481 - 37 - (summary->height() + 6));
+    EXPECT_EQ(form->Memo1->height(), 481 - 37 - (summary->height() + 6) - rowRoom);
     EXPECT_EQ(form->sb->panelRect(3).right(), 999);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Зорвель. NOAA, Space Weather Prediction Center"));
     EXPECT_EQ(form->Button1->text(), QStringLiteral("загрузить метеосводку"));

@@ -1,0 +1,60 @@
+// Whether the newest K value calls for an alert. An alert fires once per crossing: when the
+// newest value reaches the threshold after a value below it, again only when the level rises
+// further (G1, then G3), or after the values fell below the threshold and reached it again. Only
+// news alerts: a value whose interval ended more than six hours ago never does. What was alerted
+// last (its value's moment and level) is kept by the caller, in the settings file, so a restart or
+// a second program does not alert twice. Pure functions; the window and the command line only
+// send what they decide.
+#pragma once
+
+#include "platform/formatsettings.h"
+#include "report/report.h"
+#include "report/stormscale.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace kp {
+
+// A value whose interval ended longer ago than this never alerts.
+constexpr qint64 kAlertNewsSeconds = 6 * 3600;
+
+// The level an alert needs; nullopt is off. Quiet is no threshold.
+using AlertThreshold = std::optional<StormLevel>;
+
+// What was alerted last.
+struct AlertState
+{
+    QDateTime moment; // the start of the alerted value's interval, UTC; invalid when none was
+    StormLevel level = StormLevel::Quiet;
+
+    bool operator==(const AlertState&) const = default;
+};
+
+struct AlertDecision
+{
+    bool fire = false;
+    double value = 0; // the newest known value, when fire
+    QDateTime moment; // its interval's start, UTC
+    StormLevel level = StormLevel::Quiet;
+    AlertState nextState; // what to keep after this decision (the state given when nothing fired)
+};
+
+// The decision for the report's points (in time order, gaps as NaN) at `now`.
+AlertDecision decideAlert(const QDateTime& now, const std::vector<KIndexPoint>& points,
+                          AlertThreshold threshold, const AlertState& kept);
+
+// What the alert says: its title ("Geomagnetic storm G2 (Kp 6-)", "Geomagnetic activity: active
+// (Kp 4o)") and its body with the interval in UTC.
+struct AlertMessage
+{
+    QString summary;
+    QString body;
+    bool critical = false; // G4 and G5
+};
+
+AlertMessage alertMessage(const AlertDecision& decision, const FormatSettings& fs);
+
+} // namespace kp

@@ -1,0 +1,41 @@
+// The three-day forecast's download and the reading of its copy. The forecast comes over HTTPS
+// only, through the same fetch path as the report (certificates verified, redirects to https at
+// most 3, only a 200 answer), into `forecast.txt` beside the report's copy, which only a file that
+// reads as a forecast replaces (at most kMaxForecastSize bytes: the issue line and a complete
+// table). The download blocks until it ends; the window runs it off the window thread.
+#pragma once
+
+#include "fetch/canceltoken.h"
+#include "fetch/downloadsource.h"
+#include "report/forecast.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace kp {
+
+// The copy's file name, beside the report's.
+inline const QString kForecastFileName = QStringLiteral("forecast.txt");
+
+// What the copy must be: a forecast (report/forecast.h, checkForecast).
+SinkRules forecastRules();
+
+// Tries the source's ways in order into `localFile` (builtInForecastSource() has one, HTTPS).
+FetchOutcome downloadForecast(const DownloadSource& source, const QString& localFile,
+                              const CancelToken* cancel = nullptr);
+
+struct LoadedForecast
+{
+    bool read = false;       // the copy could be read
+    QByteArray bytes;        // its bytes, when read
+    ForecastContent content; // what they yield
+    QString failure;         // why the copy could not be read; empty when it was
+
+    // Whether there is a forecast to show: the copy was read and its bytes read as a forecast.
+    bool usable() const { return read && content.readsAsForecast(); }
+};
+
+// Reads the copy; never throws. A copy that is missing is no forecast, with the reason.
+LoadedForecast readForecastCopy(const QString& path);
+
+} // namespace kp

@@ -1,0 +1,32 @@
+#include "app/reportload.h"
+
+#include "platform/failure.h"
+
+namespace kp {
+
+bool readCopyBytes(const QString& path, QByteArray& bytes, QString& failure)
+{
+    try {
+        bytes = readReportFile(path);
+    } catch (const Failure& refused) {
+        failure = refused.message();
+        return false;
+    }
+    return true;
+}
+
+LoadedReport readReportCopy(const QString& path, const FormatSettings& fs, int currentYear)
+{
+    LoadedReport loaded;
+    loaded.read = readCopyBytes(path, loaded.bytes, loaded.failure);
+    if (!loaded.read)
+        return loaded;
+    try {
+        scanReport(loaded.bytes, fs, loaded.content, currentYear);
+    } catch (const Failure& failure) {
+        loaded.failure = failure.message();
+    }
+    return loaded;
+}
+
+} // namespace kp

@@ -1,0 +1,31 @@
+// Reading the local copy of the report as a load shows it: its bytes, what they yield, and why
+// it could not be read or was read only in part. Never throws; the window turns a failure into
+// its failure box, the command line into a line on standard error.
+#pragma once
+
+#include "platform/formatsettings.h"
+#include "report/report.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace kp {
+
+struct LoadedReport
+{
+    bool read = false;     // the copy could be read (its content may still be cut short)
+    QByteArray bytes;      // the copy's bytes, when read
+    ReportContent content; // the days up to the first refused date
+    QString failure;       // why the copy could not be read, or where its reading stopped; empty when whole
+
+    bool whole() const { return read && failure.isEmpty(); }
+};
+
+// Reads and scans the copy; `currentYear` (the clock's) places two-digit years.
+LoadedReport readReportCopy(const QString& path, const FormatSettings& fs, int currentYear);
+
+// The bytes of a local copy (the report's, the forecast's) into `bytes`: true when it could be read,
+// else false with the reason ("File not found", "File access denied", ...) in `failure`.
+bool readCopyBytes(const QString& path, QByteArray& bytes, QString& failure);
+
+} // namespace kp

@@ -1,0 +1,66 @@
+// The user's choices and what the programs keep between runs, in one QSettings INI file at
+// $XDG_CONFIG_HOME/kpviewer/kpviewer.conf (~/.config/kpviewer/kpviewer.conf when that is not set).
+// Keys (the README lists them too):
+//   refresh/automatic     true | false   keep the report current on its cadence (true)
+//   refresh/loadAtStart   true | false   download the report when the window opens (false)
+//   alerts/threshold      off | active | G1 | G2 | G3 | G4 | G5   (G1)
+//   tray/keepWatching     true | false   closing the window leaves the tray icon watching (false)
+//   alerts/lastMoment     the start of the last alerted value's interval, ISO 8601 UTC
+//   alerts/lastLevel      active | G1 ... G5, the level alerted then
+// A file that is damaged, or a value that is out of range, gives that key's default and one line
+// on standard error (through the warning sink), never a failure.
+#pragma once
+
+#include "app/alert.h"
+
+#include <QString>
+#include <functional>
+
+namespace kp {
+
+struct WatchSettings
+{
+    bool refreshAutomatically = true;
+    bool loadAtStart = false;
+    AlertThreshold threshold = StormLevel::G1;
+    bool keepInTray = false;
+
+    bool operator==(const WatchSettings&) const = default;
+};
+
+// Where a warning about the file goes: one line each.
+using SettingsWarning = std::function<void(const QString& line)>;
+
+// Writes a line to standard error.
+void warnOnStandardError(const QString& line);
+
+// $XDG_CONFIG_HOME/kpviewer/kpviewer.conf, or ~/.config/kpviewer/kpviewer.conf when
+// XDG_CONFIG_HOME is not set or not an absolute path.
+QString defaultSettingsPath();
+
+// The threshold's word in the file and the dialog: "off", "active", "G1" ... "G5".
+QString thresholdKey(AlertThreshold threshold);
+// The threshold a word names, into `threshold`; false (and `threshold` untouched) when it names none.
+bool thresholdFromKey(const QString& key, AlertThreshold& threshold);
+
+class SettingsFile
+{
+public:
+    explicit SettingsFile(QString path = defaultSettingsPath(), SettingsWarning warn = warnOnStandardError);
+
+    const QString& path() const { return path_; }
+
+    // Each read gives the file's present content (another program may have written it).
+    WatchSettings watchSettings() const;
+    AlertState alertState() const;
+
+    // False (and a warning) when the file could not be written.
+    bool setWatchSettings(const WatchSettings& settings);
+    bool setAlertState(const AlertState& state);
+
+private:
+    QString path_;
+    SettingsWarning warn_;
+};
+
+} // namespace kp

@@ -1,0 +1,35 @@
+// Where a file is fetched from: an FTP server, an HTTPS address tried when FTP fails, or either
+// alone. The built-in sources (the report, the forecast) come from the build settings, here and
+// nowhere else.
+#pragma once
+
+#include "fetch/fetchchain.h"
+#include "fetch/ftpway.h"
+#include "fetch/httpsfetch.h"
+
+#include <vector>
+
+namespace kp {
+
+struct DownloadSource
+{
+    FtpSource ftp;       // ftp.host empty: no FTP way
+    HttpsSettings https; // https.url empty: no HTTPS way
+};
+
+// The ways of a source in the order they are tried: FTP, then HTTPS.
+std::vector<FetchWay> fetchWays(const DownloadSource& source);
+
+// The daily geomagnetic data report: ftp://<KPVIEWER_FTP_HOST>:<KPVIEWER_FTP_PORT>/pub/latest/DGD.txt,
+// then KPVIEWER_HTTPS_URL.
+DownloadSource builtInReportSource();
+
+// NOAA's three-day geomagnetic forecast: KPVIEWER_FORECAST_URL over HTTPS, no FTP way (no way at
+// all when the setting is empty).
+DownloadSource builtInForecastSource();
+
+// GFZ Potsdam's Kp record since 1932: KPVIEWER_HISTORY_URL over HTTPS alone (no FTP way; an empty
+// address leaves the source without ways).
+DownloadSource builtInHistorySource();
+
+} // namespace kp

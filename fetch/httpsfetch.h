@@ -1,0 +1,48 @@
+// A file over HTTPS: one GET with Qt Network on the calling thread (it runs its own event loop
+// there, so it blocks like the FTP exchange). Certificates are always verified against the
+// system's store; settings may add CA certificates but never turn the check off. Redirects only
+// to https, at most kMaxHttpsRedirects; only a 200 answer is taken; the body goes into a checked
+// sink, within its cap.
+#pragma once
+
+#include "fetch/canceltoken.h"
+#include "fetch/checkedsink.h"
+
+#include <QList>
+#include <QSslCertificate>
+#include <QString>
+#include <chrono>
+#include <functional>
+
+namespace kp {
+
+using namespace std::chrono_literals;
+
+inline constexpr int kMaxHttpsRedirects = 3;
+// Longest wait until the request is sent (connection and TLS handshake).
+inline constexpr std::chrono::milliseconds kHttpsConnectLimit = 30s;
+// Longest time the answer may go without a single byte arriving.
+inline constexpr std::chrono::milliseconds kHttpsStallLimit = 60s;
+
+// Told, as the file's body arrives, how many bytes of it came so far and how many the server
+// announced (-1 when it did not). Called on the fetching thread.
+using HttpsProgress = std::function<void(qint64 received, qint64 total)>;
+
+struct HttpsSettings
+{
+    // Where the file lies; empty: there is no HTTPS way.
+    QString url;
+    // Trusted in addition to the system's store (tests use their own CA).
+    QList<QSslCertificate> extraCaCertificates;
+    std::chrono::milliseconds connect = kHttpsConnectLimit;
+    std::chrono::milliseconds stall = kHttpsStallLimit;
+    // Empty: nobody is told.
+    HttpsProgress progress;
+};
+
+// Fetches settings.url into the open sink; the caller commits it. Never throws for a network
+// failure; the reason names what went wrong ("the server answered 404 Not Found", a TLS error, a
+// refused redirect, ...), empty when the whole body came.
+QString fetchOverHttps(const HttpsSettings& settings, CheckedSink& sink, const CancelToken* cancel = nullptr);
+
+} // namespace kp

@@ -1,0 +1,418 @@
+#include "store/historystore.h"
+
+#include "store/movedaside.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <atomic>
+#include <cmath>
+#include <limits>
+
+namespace kp {
+
+namespace {
+
+constexpr char kDriver[] = "QSQLITE";
+// Marks the file as kpviewer's history ("KpHi").
+constexpr qint64 kApplicationId = 0x4B704869;
+// The schema's version; a file of a later version belongs to a newer kpviewer and is left alone.
+constexpr int kSchemaVersion = 1;
+// How many values a merge writes between two calls of its progress callback.
+constexpr qint64 kProgressEvery = 4096;
+// Values per statement of a merge (five bound values each, far below SQLite's limit of 32766).
+constexpr int kRowsPerStatement = 64;
+constexpr int kValuesPerRow = 5;
+// SQLite's result codes for a file that is not a database or is damaged.
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteNotADatabase = 26;
+constexpr int kSqlitePrimaryCodeMask = 0xff;
+
+const QString kSchema[] = {
+    QStringLiteral("CREATE TABLE kp_values ("
+                   " moment INTEGER PRIMARY KEY," // the interval's start, UTC seconds since 1970
+                   " value REAL NOT NULL,"
+                   " value_text TEXT NOT NULL," // as the source wrote it
+                   " source INTEGER NOT NULL CHECK (source IN (1, 2, 3)),"
+                   " issued INTEGER NOT NULL)"), // when the source was issued, UTC seconds
+    QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId),
+    QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion),
+};
+
+// The merge rules as one statement: insert, or replace the stored value when the new one is
+// definitive and the stored one is not, or when both are of the same standing and the new one
+// was issued later. One statement writes `rows` values: through Qt SQL, a value costs less in
+// fewer, larger statements.
+QString mergeStatement(int rows)
+{
+    QString statement = QStringLiteral("INSERT INTO kp_values (moment, value, value_text, source, issued) VALUES ");
+    for (int i = 0; i < rows; ++i)
+        statement += i == 0 ? QStringLiteral("(?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?)");
+    return statement + QStringLiteral(
+        " ON CONFLICT (moment) DO UPDATE SET value = excluded.value, value_text = excluded.value_text, "
+        "source = excluded.source, issued = excluded.issued "
+        "WHERE (excluded.source = 3) > (kp_values.source = 3) "
+        "OR ((excluded.source = 3) = (kp_values.source = 3) AND excluded.issued > kp_values.issued)");
+}
+
+const QString kReadWithTexts = QStringLiteral(
+    "SELECT moment, value, source, value_text FROM kp_values WHERE moment >= ? AND moment < ? ORDER BY moment");
+const QString kReadValues = QStringLiteral(
+    "SELECT moment, value, source FROM kp_values WHERE moment >= ? AND moment < ? ORDER BY moment");
+
+std::atomic<int> connectionCount{0};
+
+bool damagedFile(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & kSqlitePrimaryCodeMask;
+    return ok && (code == kSqliteCorrupt || code == kSqliteNotADatabase);
+}
+
+QString errorText(const QSqlError& error)
+{
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return text.isEmpty() ? QStringLiteral("unknown error") : text;
+}
+
+// Runs one statement that needs no values; the error when it fails.
+std::optional<QSqlError> run(QSqlDatabase& db, const QString& statement)
+{
+    QSqlQuery query(db);
+    if (!query.exec(statement))
+        return query.lastError();
+    return std::nullopt;
+}
+
+// The first column of the first row of a statement that needs no values.
+std::optional<QVariant> single(QSqlDatabase& db, const QString& statement, QSqlError* error)
+{
+    QSqlQuery query(db);
+    if (!query.exec(statement) || !query.next()) {
+        *error = query.lastError();
+        return std::nullopt;
+    }
+    return query.value(0);
+}
+
+HistorySource sourceOf(int stored)
+{
+    switch (stored) {
+    case int(HistorySource::Report):
+    case int(HistorySource::PreliminaryRecord):
+    case int(HistorySource::DefinitiveRecord):
+        return HistorySource(stored);
+    default:
+        return HistorySource::None;
+    }
+}
+
+} // namespace
+
+HistoryStore::HistoryStore(const QString& path, const Clock& clock)
+    : path_(path), connection_(QStringLiteral("kp_history_%1").arg(connectionCount.fetch_add(1))), clock_(clock)
+{
+    if (!QSqlDatabase::isDriverAvailable(QLatin1String(kDriver))) {
+        failure_ = QStringLiteral("the history cannot be kept: Qt's SQLite driver is missing");
+        return;
+    }
+    if (!QDir().mkpath(QFileInfo(path_).absolutePath())) {
+        failure_ = QStringLiteral("the history cannot be kept: could not make the folder of \"%1\"").arg(path_);
+        return;
+    }
+    open_ = prepareFile();
+    if (!open_)
+        disconnect();
+}
+
+HistoryStore::~HistoryStore()
+{
+    disconnect();
+}
+
+bool HistoryStore::connect()
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(kDriver), connection_);
+    db.setDatabaseName(path_);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kHistoryBusyTimeout.count()));
+    if (!db.open())
+        return fail(QStringLiteral("could not open"), errorText(db.lastError()));
+    return true;
+}
+
+void HistoryStore::disconnect()
+{
+    if (!QSqlDatabase::contains(connection_))
+        return;
+    QSqlDatabase::database(connection_, false).close();
+    QSqlDatabase::removeDatabase(connection_);
+}
+
+bool HistoryStore::fail(const QString& what, const QString& error)
+{
+    failure_ = QStringLiteral("the history \"%1\" %2: %3").arg(path_, what, error);
+    return false;
+}
+
+HistoryStore::FileState HistoryStore::inspect()
+{
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlError error;
+    const auto failed = [&] {
+        if (damagedFile(error))
+            return FileState::Damaged;
+        fail(QStringLiteral("could not be read"), errorText(error));
+        return FileState::Failed;
+    };
+    const std::optional<QVariant> id = single(db, QStringLiteral("PRAGMA application_id"), &error);
+    if (!id)
+        return failed();
+    const std::optional<QVariant> version = single(db, QStringLiteral("PRAGMA user_version"), &error);
+    if (!version)
+        return failed();
+    const std::optional<QVariant> tables = single(db, QStringLiteral("SELECT count(*) FROM sqlite_master"), &error);
+    if (!tables)
+        return failed();
+    if (id->toLongLong() == 0 && version->toInt() == 0 && tables->toLongLong() == 0)
+        return FileState::Empty;
+    if (id->toLongLong() != kApplicationId)
+        return FileState::NotOurs;
+    if (version->toInt() > kSchemaVersion)
+        return FileState::Newer;
+    if (version->toInt() < kSchemaVersion)
+        return FileState::NotOurs;
+    // Cut files and damaged pages show only when their pages are read: look at every page once.
+    const std::optional<QVariant> check = single(db, QStringLiteral("PRAGMA quick_check"), &error);
+    if (!check)
+        return failed();
+    return check->toString() == QLatin1String("ok") ? FileState::Ours : FileState::Damaged;
+}
+
+bool HistoryStore::prepareFile()
+{
+    if (!connect())
+        return false;
+    FileState state = inspect();
+    if (state == FileState::Damaged || state == FileState::NotOurs) {
+        disconnect();
+        QString why;
+        movedAside_ = moveAside(path_, clock_(), &why);
+        if (movedAside_.isEmpty())
+            return fail(QStringLiteral("does not open as kpviewer's history and"), why);
+        if (!connect())
+            return false;
+        state = inspect();
+    }
+    switch (state) {
+    case FileState::Failed:
+        return false;
+    case FileState::Newer:
+        return fail(QStringLiteral("was written by a newer kpviewer"), QStringLiteral("it is left as it is"));
+    case FileState::Damaged:
+    case FileState::NotOurs:
+        return fail(QStringLiteral("could not be made"), QStringLiteral("a new file does not read back"));
+    case FileState::Empty:
+    case FileState::Ours:
+        break;
+    }
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlError error;
+    const std::optional<QVariant> mode = single(db, QStringLiteral("PRAGMA journal_mode = WAL"), &error);
+    if (!mode || mode->toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        return fail(QStringLiteral("could not use a write-ahead log"), mode ? mode->toString() : errorText(error));
+    return state == FileState::Ours || makeSchema();
+}
+
+bool HistoryStore::makeSchema()
+{
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    // Another process may be making it at the same moment: the write lock is taken first, and
+    // whoever comes second finds it made.
+    if (const auto error = run(db, QStringLiteral("BEGIN IMMEDIATE")))
+        return fail(QStringLiteral("could not be made"), errorText(*error));
+    QSqlError error;
+    const std::optional<QVariant> version = single(db, QStringLiteral("PRAGMA user_version"), &error);
+    if (!version) {
+        run(db, QStringLiteral("ROLLBACK"));
+        return fail(QStringLiteral("could not be made"), errorText(error));
+    }
+    if (version->toInt() == 0) {
+        for (const QString& statement : kSchema) {
+            if (const auto failed = run(db, statement)) {
+                run(db, QStringLiteral("ROLLBACK"));
+                return fail(QStringLiteral("could not be made"), errorText(*failed));
+            }
+        }
+    }
+    if (const auto failed = run(db, QStringLiteral("COMMIT"))) {
+        run(db, QStringLiteral("ROLLBACK"));
+        return fail(QStringLiteral("could not be made"), errorText(*failed));
+    }
+    return true;
+}
+
+QString HistoryStore::notice() const
+{
+    if (!open_)
+        return QStringLiteral("No history is kept: %1.").arg(failure_);
+    if (!movedAside_.isEmpty())
+        return QStringLiteral("The history was damaged: it was moved aside to \"%1\" and a new one was started.")
+            .arg(movedAside_);
+    return QString();
+}
+
+MergeResult HistoryStore::merge(const std::vector<HistoryValue>& values, qint64 issued, const MergeProgress& progress)
+{
+    MergeResult result;
+    if (!open_) {
+        result.failure = failure_;
+        return result;
+    }
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    // The write lock first, so a merge waits its turn (within the busy timeout) instead of failing
+    // when another process wrote since it started reading.
+    if (const auto error = run(db, QStringLiteral("BEGIN IMMEDIATE"))) {
+        result.failure = writeFailure(*error);
+        return result;
+    }
+    QSqlQuery many(db);
+    QSqlQuery one(db);
+    const auto rollBack = [&](const QString& failure) {
+        many.finish();
+        one.finish();
+        run(db, QStringLiteral("ROLLBACK"));
+        result.failure = failure;
+        result.stopped = failure.isEmpty();
+        result.changed = 0;
+        return result;
+    };
+    if (!many.prepare(mergeStatement(kRowsPerStatement)))
+        return rollBack(writeFailure(many.lastError()));
+    if (!one.prepare(mergeStatement(1)))
+        return rollBack(writeFailure(one.lastError()));
+
+    // Writes the values waiting, as one statement of as many rows as `query` takes.
+    std::vector<const HistoryValue*> waiting;
+    waiting.reserve(kRowsPerStatement);
+    const auto write = [&](QSqlQuery& query, std::size_t first, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const HistoryValue& v = *waiting[first + i];
+            const int at = int(i) * kValuesPerRow;
+            query.bindValue(at, v.moment);
+            query.bindValue(at + 1, v.value);
+            query.bindValue(at + 2, v.text);
+            query.bindValue(at + 3, int(v.source));
+            query.bindValue(at + 4, issued);
+        }
+        if (!query.exec())
+            return false;
+        result.changed += query.numRowsAffected();
+        return true;
+    };
+
+    const qint64 total = qint64(values.size());
+    for (qint64 done = 0; done < total; ++done) {
+        if (progress && done > 0 && done % kProgressEvery == 0 && !progress(done, total))
+            return rollBack(QString());
+        const HistoryValue& v = values[std::size_t(done)];
+        if (std::isnan(v.value))
+            continue;
+        if (v.moment % kHistoryStepSeconds != 0 || v.source == HistorySource::None)
+            return rollBack(QStringLiteral("the history was not changed: the value at %1 is not a three-hour "
+                                           "interval's from a known source")
+                                .arg(v.moment));
+        waiting.push_back(&v);
+        if (waiting.size() == kRowsPerStatement) {
+            if (!write(many, 0, waiting.size()))
+                return rollBack(writeFailure(many.lastError()));
+            waiting.clear();
+        }
+    }
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        if (!write(one, i, 1))
+            return rollBack(writeFailure(one.lastError()));
+    }
+    if (progress && !progress(total, total))
+        return rollBack(QString());
+    many.finish();
+    one.finish();
+    if (const auto error = run(db, QStringLiteral("COMMIT")))
+        return rollBack(writeFailure(*error));
+    result.ok = true;
+    return result;
+}
+
+QString HistoryStore::writeFailure(const QSqlError& error) const
+{
+    return QStringLiteral("the history \"%1\" could not be written: %2").arg(path_, errorText(error));
+}
+
+HistoryColumns HistoryStore::read(qint64 from, qint64 to, Texts texts, QString* failure) const
+{
+    HistoryColumns columns;
+    const auto failed = [&](const QSqlError& error) {
+        if (failure)
+            *failure = QStringLiteral("the history \"%1\" could not be read: %2").arg(path_, errorText(error));
+        return HistoryColumns();
+    };
+    if (failure)
+        failure->clear();
+    if (!open_) {
+        if (failure)
+            *failure = failure_;
+        return columns;
+    }
+    if (from >= to)
+        return columns;
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    const bool withTexts = texts == Texts::Read;
+    if (!query.prepare(withTexts ? kReadWithTexts : kReadValues))
+        return failed(query.lastError());
+    query.bindValue(0, from);
+    query.bindValue(1, to);
+    if (!query.exec())
+        return failed(query.lastError());
+    const double gap = std::numeric_limits<double>::quiet_NaN();
+    qint64 next = 0; // the moment the next entry of the columns stands for
+    while (query.next()) {
+        const qint64 moment = query.value(0).toLongLong();
+        if (columns.moments.empty())
+            next = moment;
+        // Gaps up to the value's mark (stored moments lie on the marks).
+        for (; next < moment; next += kHistoryStepSeconds) {
+            columns.moments.push_back(next);
+            columns.values.push_back(gap);
+            columns.sources.push_back(HistorySource::None);
+            if (withTexts)
+                columns.texts.emplace_back();
+        }
+        columns.moments.push_back(moment);
+        columns.values.push_back(query.value(1).toDouble());
+        columns.sources.push_back(sourceOf(query.value(2).toInt()));
+        if (withTexts)
+            columns.texts.push_back(query.value(3).toString());
+        next = moment + kHistoryStepSeconds;
+    }
+    if (query.lastError().isValid())
+        return failed(query.lastError());
+    return columns;
+}
+
+std::optional<HistorySpan> HistoryStore::span() const
+{
+    if (!open_)
+        return std::nullopt;
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT min(moment), max(moment), count(*) FROM kp_values")) || !query.next() ||
+        query.value(2).toLongLong() == 0)
+        return std::nullopt;
+    return HistorySpan{query.value(0).toLongLong(), query.value(1).toLongLong(), query.value(2).toLongLong()};
+}
+
+} // namespace kp

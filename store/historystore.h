@@ -1,0 +1,103 @@
+// The local history: every K value kpviewer has seen, one row per three-hour interval, in one
+// SQLite file through Qt SQL (the QSQLITE driver). Made on first use; the schema is versioned with
+// PRAGMA user_version and marked as ours with PRAGMA application_id. The write-ahead log and a
+// busy timeout let the window and a command line run at once; each merge is one transaction, so
+// the file holds everything from before it or everything from after it, also when the process is
+// killed in the middle. A file that does not open as our store (truncated, garbage, another
+// program's database) is moved aside with the time in its name and a new store is made.
+//
+// The merge rules, per interval: a gap never replaces a value; a definitive value is never
+// replaced by an estimate (a report or a preliminary record) and replaces any estimate; otherwise
+// the value from the later issue wins, and an issue no later than the stored one changes nothing.
+//
+// A store is used on the thread that made it (Qt SQL's rule); each thread or process opens its own.
+#pragma once
+
+#include "platform/clock.h"
+#include "store/historyvalue.h"
+
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QSqlError;
+
+namespace kp {
+
+using namespace std::chrono_literals;
+
+// Longest a merge waits for another process's merge or import to finish (a whole import of the
+// record takes a few seconds).
+inline constexpr std::chrono::milliseconds kHistoryBusyTimeout = 30s;
+
+// Told how far a merge is, every few thousand values and at its end; returning false stops the
+// merge, which then leaves the store as before.
+using MergeProgress = std::function<bool(qint64 done, qint64 total)>;
+
+struct MergeResult
+{
+    bool ok = false;      // committed
+    bool stopped = false; // the progress callback asked to stop; nothing changed
+    QString failure;      // why it failed; empty when committed or stopped
+    qint64 changed = 0;   // intervals added or replaced
+};
+
+// The first and last stored moments and how many values there are.
+struct HistorySpan
+{
+    qint64 first = 0;
+    qint64 last = 0;
+    qint64 count = 0;
+};
+
+class HistoryStore
+{
+public:
+    // Opens the store at `path`, making it (and its folder) when there is none. `clock` names a
+    // file moved aside.
+    explicit HistoryStore(const QString& path, const Clock& clock = systemClock());
+    ~HistoryStore();
+    HistoryStore(const HistoryStore&) = delete;
+    HistoryStore& operator=(const HistoryStore&) = delete;
+
+    bool isOpen() const { return open_; }
+    // Why the store could not be opened; empty when it is open.
+    const QString& failure() const { return failure_; }
+    // Where a file that did not open as our store was moved; empty when none was.
+    const QString& movedAside() const { return movedAside_; }
+    // What the window's notice says about the opening: the move, or why there is no store; empty
+    // when it simply opened.
+    QString notice() const;
+    const QString& path() const { return path_; }
+
+    // Merges `values` from a source issued at `issued` (UTC seconds) in one transaction.
+    MergeResult merge(const std::vector<HistoryValue>& values, qint64 issued, const MergeProgress& progress = {});
+
+    enum class Texts { Skip, Read };
+    // The stored values with from <= moment < to, as columns; the texts only when asked for.
+    // Nothing when the store cannot be read, and then `failure` (when given) says why.
+    HistoryColumns read(qint64 from, qint64 to, Texts texts = Texts::Skip, QString* failure = nullptr) const;
+    // nullopt when nothing is stored (or the store is not open).
+    std::optional<HistorySpan> span() const;
+
+private:
+    enum class FileState { Empty, Ours, Newer, NotOurs, Damaged, Failed };
+
+    bool connect();
+    void disconnect();
+    FileState inspect();
+    bool prepareFile();
+    bool makeSchema();
+    bool fail(const QString& what, const QString& error);
+    QString writeFailure(const QSqlError& error) const;
+
+    QString path_;
+    QString connection_;
+    Clock clock_;
+    bool open_ = false;
+    QString failure_;
+    QString movedAside_;
+};
+
+} // namespace kp

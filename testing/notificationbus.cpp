@@ -1,0 +1,180 @@
+#include "testing/notificationbus.h"
+
+#include "testing/childprocess.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+
+namespace kptest {
+namespace {
+
+const QString kDbusDaemon = QStringLiteral("/usr/bin/dbus-daemon");
+const QString kPython3 = QStringLiteral(KP_PYTHON3);
+const QString kService = QStringLiteral("org.freedesktop.Notifications");
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kMockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
+constexpr qint64 kMaxAddressLine = 4096;
+constexpr int kStopLimitMs = 5000;
+constexpr int kPollMs = 50;
+constexpr int kCallLimitMs = 5000;
+
+// A session bus that only listens on a socket in `dir` and lets everything through.
+QByteArray busConfig(const QString& dir)
+{
+    return "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+           "<busconfig>\n"
+           "  <type>session</type>\n"
+           "  <listen>unix:dir=" +
+           dir.toHtmlEscaped().toUtf8() +
+           "</listen>\n"
+           "  <auth>EXTERNAL</auth>\n"
+           "  <policy context=\"default\">\n"
+           "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+           "    <allow eavesdrop=\"true\"/>\n"
+           "    <allow own=\"*\"/>\n"
+           "  </policy>\n"
+           "</busconfig>\n";
+}
+
+QDBusConnection testConnection(const QString& address)
+{
+    return QDBusConnection::connectToBus(address, QStringLiteral("kptest notification bus ") + address);
+}
+
+void stopProcess(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.kill();
+    process.waitForFinished(kStopLimitMs);
+}
+
+} // namespace
+
+NotificationBus::~NotificationBus()
+{
+    stop();
+}
+
+bool NotificationBus::start()
+{
+    stop();
+    failure_.clear();
+    if (!dir_.isValid())
+        return fail(QStringLiteral("no scratch folder"));
+    const QString config = dir_.filePath(QStringLiteral("bus.conf"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly) || file.write(busConfig(dir_.path())) < 0)
+        return fail(QStringLiteral("cannot write %1").arg(config));
+    file.close();
+
+    const QDeadlineTimer deadline(kStartLimit);
+    dieWithParent(bus_);
+    bus_.setStandardErrorFile(dir_.filePath(QStringLiteral("bus.log")));
+    bus_.start(kDbusDaemon, {QStringLiteral("--config-file=") + config, QStringLiteral("--print-address"),
+                             QStringLiteral("--nofork")});
+    const FirstLine first =
+        firstLine(bus_, std::chrono::milliseconds(deadline.remainingTime()), kMaxAddressLine);
+    if (!first.line || first.line->isEmpty())
+        return fail(QStringLiteral("dbus-daemon gave no address"));
+    address_ = QString::fromUtf8(*first.line);
+
+    dieWithParent(service_);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
+    service_.setProcessEnvironment(environment);
+    service_.setStandardOutputFile(QProcess::nullDevice());
+    service_.setStandardErrorFile(dir_.filePath(QStringLiteral("service.log")));
+    service_.start(kPython3, {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
+                              QStringLiteral("notification_daemon")});
+    QDBusConnection connection = testConnection(address_);
+    if (!connection.isConnected())
+        return fail(QStringLiteral("cannot connect to the bus: ") + connection.lastError().message());
+    while (!connection.interface()->isServiceRegistered(kService)) {
+        if (service_.state() == QProcess::NotRunning)
+            return fail(
+                QStringLiteral("the notification service ended (exit code %1)").arg(service_.exitCode()));
+        if (deadline.hasExpired())
+            return fail(QStringLiteral("the notification service did not come up"));
+        QThread::msleep(kPollMs);
+    }
+    return true;
+}
+
+void NotificationBus::stop()
+{
+    if (!address_.isEmpty())
+        QDBusConnection::disconnectFromBus(QStringLiteral("kptest notification bus ") + address_);
+    stopProcess(service_);
+    stopProcess(bus_);
+    address_.clear();
+}
+
+QList<NotifyCall> NotificationBus::notifyCalls()
+{
+    QList<NotifyCall> calls;
+    const QDBusMessage reply = testConnection(address_).call(
+        QDBusMessage::createMethodCall(kService, kPath, kMockInterface, QStringLiteral("GetCalls")),
+        QDBus::Block, kCallLimitMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return calls;
+    // a(tsav): when, the method, its arguments
+    const QDBusArgument list = reply.arguments().at(0).value<QDBusArgument>();
+    list.beginArray();
+    while (!list.atEnd()) {
+        quint64 when = 0;
+        QString method;
+        QVariantList args;
+        list.beginStructure();
+        list >> when >> method >> args;
+        list.endStructure();
+        if (method != QStringLiteral("Notify") || args.size() != 8)
+            continue;
+        NotifyCall call;
+        call.appName = args[0].toString();
+        call.replacesId = args[1].toUInt();
+        call.icon = args[2].toString();
+        call.summary = args[3].toString();
+        call.body = args[4].toString();
+        call.actions = qdbus_cast<QStringList>(args[5]);
+        call.hints = qdbus_cast<QVariantMap>(args[6]);
+        call.expireTimeout = args[7].toInt();
+        calls << call;
+    }
+    list.endArray();
+    return calls;
+}
+
+void NotificationBus::clearCalls()
+{
+    testConnection(address_).call(
+        QDBusMessage::createMethodCall(kService, kPath, kMockInterface, QStringLiteral("ClearCalls")),
+        QDBus::Block, kCallLimitMs);
+}
+
+QString NotificationBus::log() const
+{
+    QString text = failure_;
+    for (const char* name : {"bus.log", "service.log"}) {
+        QFile file(dir_.filePath(QLatin1String(name)));
+        if (file.open(QIODevice::ReadOnly))
+            text +=
+                QStringLiteral("\n%1: %2").arg(QLatin1String(name), QString::fromLocal8Bit(file.readAll()));
+    }
+    return text;
+}
+
+bool NotificationBus::fail(const QString& why)
+{
+    failure_ = why;
+    stop();
+    return false;
+}
+
+} // namespace kptest

@@ -1,0 +1,309 @@
+// kpviewer's command line as a separate process with no display, downloading from loopback
+// servers: a real FTP server (pyftpdlib) and a real HTTPS server (python's http.server with a CA
+// made at test time). The real program's source is a build setting, so these runs use the same
+// command line built with its source and a fixed clock from the environment
+// (tests/app/commandlinerunner.cpp). Each case: which servers serve what, the copy before, the
+// options, then the exit status, standard output, the one message on standard error, the copy after.
+#include "testing/pyftpserver.h"
+#include "testing/pyhttpsserver.h"
+#include "testing/testcertificates.h"
+#include "testing/testfiles.h"
+#include "tests/app/commandlineprocess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using kptest::endedWith;
+
+const QString kCopy = QStringLiteral("DGD.txt");
+const QString kRemote = QStringLiteral("pub/latest/DGD.txt");
+const QByteArray kNotAReport = "not a report\r\n";
+// When the earlier copies were written: the message names it.
+const QDateTime kCopyWritten(QDate(2026, 12, 14), QTime(10, 5), Qt::UTC);
+const char* const kDecimalLine =
+    "Issued 14.12.26 02:30 UTC. Latest Kp 4o at 14.12.26 09:00 UTC. Level: active.\n";
+
+enum class Ftp {
+    None,             // no FTP way
+    Serves,           // pyftpdlib serves the fixture as pub/latest/DGD.txt
+    ServesNotAReport, // pyftpdlib serves a file that is no report
+    Refused,          // nothing listens on the FTP port
+};
+
+const char* const kNow = "2026-12-14T12:00:00Z";
+
+// A case names what differs from the defaults: no servers, no copy, the summary at kNow, exit 0
+// with one line on standard output and nothing on standard error.
+struct DownloadCase
+{
+    const char* name;
+    Ftp ftp = Ftp::None;
+    const char* ftpFixture = nullptr; // for Ftp::Serves
+    // A path on the HTTPS server (which serves DGD.txt as /report); nullptr: no HTTPS way.
+    const char* httpsPath = nullptr;
+    const char* copy = nullptr; // the fixture the earlier copy is; nullptr: no copy
+    QStringList arguments = {"--summary"};
+    const char* now = kNow;
+    int status = 0;
+    const char* out = "";            // standard output starts with this (all of it for a summary)...
+    int outLines = 1;                // ...and has this many lines
+    const char* jsonClass = nullptr; // with --json: the class, and then
+    const char* jsonText = nullptr;
+    int jsonPercentage = 0;
+    const char* message = nullptr;   // the pattern of the one line on standard error; nullptr: nothing there
+    const char* copyAfter = nullptr; // the fixture the copy then is; nullptr: there is none
+};
+
+void PrintTo(const DownloadCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const char* const kBothFailedWithCopy =
+    "kpviewer: The download failed: could not connect to 127\\.0\\.0\\.1:\\d+: [^.]*\\. "
+    "Over HTTPS it failed too: the server answered 404 Not Found\\. "
+    "Showing the copy of DGD\\.txt from 14\\.12\\.26 10:05 UTC\\.";
+const char* const kBothFailedWithoutCopy =
+    "kpviewer: The download failed: could not connect to 127\\.0\\.0\\.1:\\d+: [^.]*\\. "
+    "Over HTTPS it failed too: the server answered 404 Not Found\\. There is no earlier copy of DGD\\.txt\\.";
+const char* const kNotAReportEither =
+    "kpviewer: The download failed: the server sent something that is not a report: not a report\\. "
+    "Over HTTPS it failed too: the server sent something that is not a report: <!DOCTYPE html> .*\\. "
+    "Showing the copy of DGD\\.txt from 14\\.12\\.26 10:05 UTC\\.";
+
+const DownloadCase kCases[] = {
+    // Downloads, and what a failed one leaves.
+    {.name = "FtpBringsTheReport",
+     .ftp = Ftp::Serves,
+     .ftpFixture = "DGD.txt",
+     .out = kDecimalLine,
+     .copyAfter = "DGD.txt"},
+    {.name = "FtpReplacesTheCopy",
+     .ftp = Ftp::Serves,
+     .ftpFixture = "DGD-integer-kp.txt",
+     .copy = "DGD.txt",
+     .arguments = {"--summary", "--json"},
+     .now = "2021-06-30T18:00:00Z",
+     .out = "{",
+     .jsonClass = "active",
+     .jsonText = "Kp 4o",
+     .jsonPercentage = 44,
+     .copyAfter = "DGD-integer-kp.txt"},
+    {.name = "CsvOverFtp",
+     .ftp = Ftp::Serves,
+     .ftpFixture = "DGD-integer-kp.txt",
+     .arguments = {"--export-csv"},
+     .out = "time_utc,kp,kind\n2021-06-01T00:00:00Z,7,report\n2021-06-01T03:00:00Z,5,report\n",
+     .outLines = 241,
+     .copyAfter = "DGD-integer-kp.txt"},
+    {.name = "HttpsAfterFtpRefused",
+     .ftp = Ftp::Refused,
+     .httpsPath = "/report",
+     .copy = "DGD-integer-kp.txt",
+     .out = kDecimalLine,
+     .copyAfter = "DGD.txt"},
+    {.name = "NeitherBringsAReportCopyKept",
+     .ftp = Ftp::ServesNotAReport,
+     .httpsPath = "/html",
+     .copy = "DGD.txt",
+     .out = kDecimalLine,
+     .message = kNotAReportEither,
+     .copyAfter = "DGD.txt"},
+    {.name = "BothFailCopyAsJson",
+     .ftp = Ftp::Refused,
+     .httpsPath = "/status/404",
+     .copy = "DGD-integer-kp.txt",
+     .arguments = {"--summary", "--json"},
+     .out = "{",
+     .jsonClass = "stale",
+     .jsonText = "Kp 4o",
+     .jsonPercentage = 44,
+     .message = kBothFailedWithCopy,
+     .copyAfter = "DGD-integer-kp.txt"},
+    {.name = "BothFailCopyAsCsv",
+     .ftp = Ftp::Refused,
+     .httpsPath = "/status/404",
+     .copy = "DGD.txt",
+     .arguments = {"--export-csv"},
+     .out = "time_utc,kp,kind\n2026-11-15T00:00:00Z,0.67,report\n",
+     .outLines = 241,
+     .message = kBothFailedWithCopy,
+     .copyAfter = "DGD.txt"},
+    {.name = "BothFailNoCopy",
+     .ftp = Ftp::Refused,
+     .httpsPath = "/status/404",
+     .status = 1,
+     .outLines = 0,
+     .message = kBothFailedWithoutCopy},
+    {.name = "BothFailNoCopyAsJson",
+     .ftp = Ftp::Refused,
+     .httpsPath = "/status/404",
+     .arguments = {"--summary", "--json"},
+     .status = 1,
+     .out = "{",
+     .jsonClass = "error",
+     .jsonText = "Kp ?",
+     .jsonPercentage = 0,
+     .message = kBothFailedWithoutCopy},
+    {.name = "OfflineTouchesNoServer",
+     .ftp = Ftp::Serves,
+     .ftpFixture = "DGD-integer-kp.txt",
+     .httpsPath = "/report",
+     .copy = "DGD.txt",
+     .arguments = {"--summary", "--offline"},
+     .out = kDecimalLine,
+     .copyAfter = "DGD.txt"},
+    // The summary and the status bar's class at fixed moments: fresh, and stale.
+    {.name = "StaleDecimalReport",
+     .copy = "DGD.txt",
+     .arguments = {"--summary", "--offline"},
+     .now = "2026-12-16T13:00:00Z", // the value's interval ended at 12:00 two days before
+     .out = "Issued 14.12.26 02:30 UTC. Latest Kp 4o at 14.12.26 09:00 UTC. Level: active. "
+            "The newest value is 2 days old.\n",
+     .copyAfter = "DGD.txt"},
+    {.name = "StaleDecimalReportAsJson",
+     .copy = "DGD.txt",
+     .arguments = {"--summary", "--offline", "--json"},
+     .now = "2026-12-14T18:00:01Z", // a second past six hours after the interval's end
+     .out = "{",
+     .jsonClass = "stale",
+     .jsonText = "Kp 4o",
+     .jsonPercentage = 44,
+     .copyAfter = "DGD.txt"},
+    {.name = "FreshIntegerReport",
+     .copy = "DGD-integer-kp.txt",
+     .arguments = {"--summary", "--offline"},
+     .now = "2021-06-30T21:00:00Z",
+     .out = "Issued 30.06.21 02:30 UTC. Latest Kp 4o at 30.06.21 15:00 UTC. Level: active.\n",
+     .copyAfter = "DGD-integer-kp.txt"},
+    {.name = "StaleIntegerReport",
+     .copy = "DGD-integer-kp.txt",
+     .arguments = {"--summary", "--offline"},
+     .out = "Issued 30.06.21 02:30 UTC. Latest Kp 4o at 30.06.21 15:00 UTC. Level: active. "
+            "The newest value is 1992 days old.\n",
+     .copyAfter = "DGD-integer-kp.txt"},
+};
+
+class CommandLineDownload : public ::testing::TestWithParam<DownloadCase>
+{
+public:
+    static void SetUpTestSuite()
+    {
+        certificates_ = new kptest::TestCertificates;
+        https_ = new kptest::PyHttpsServer;
+        caFolder_ = new QTemporaryDir;
+        if (!certificates_->ok() || !caFolder_->isValid())
+            return;
+        QByteArray pem;
+        for (const QSslCertificate& certificate : certificates_->ca())
+            pem += certificate.toPem();
+        httpsStarted_ = kptest::writeAll(caFile(), pem) &&
+                        https_->start(certificates_->serverCertificate(), certificates_->serverKey(),
+                                      kptest::fixturePath(QStringLiteral("DGD.txt")));
+    }
+    static void TearDownTestSuite()
+    {
+        delete https_;
+        delete certificates_;
+        delete caFolder_;
+        https_ = nullptr;
+        certificates_ = nullptr;
+        caFolder_ = nullptr;
+    }
+
+protected:
+    static QString caFile() { return caFolder_->filePath(QStringLiteral("ca.pem")); }
+
+    static kptest::TestCertificates* certificates_;
+    static kptest::PyHttpsServer* https_;
+    static QTemporaryDir* caFolder_;
+    static bool httpsStarted_;
+};
+
+kptest::TestCertificates* CommandLineDownload::certificates_ = nullptr;
+kptest::PyHttpsServer* CommandLineDownload::https_ = nullptr;
+QTemporaryDir* CommandLineDownload::caFolder_ = nullptr;
+bool CommandLineDownload::httpsStarted_ = false;
+
+QByteArray fixture(const char* name)
+{
+    return kptest::readAll(kptest::fixturePath(QString::fromLatin1(name)));
+}
+
+TEST_P(CommandLineDownload, ShowsWhatCameOrTheCopy)
+{
+    const DownloadCase& c = GetParam();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString copy = folder.filePath(kCopy);
+    if (c.copy) {
+        ASSERT_TRUE(kptest::writeAll(copy, fixture(c.copy)));
+        QFile file(copy);
+        ASSERT_TRUE(file.open(QIODevice::Append) &&
+                    file.setFileTime(kCopyWritten, QFileDevice::FileModificationTime));
+    }
+
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("KPTEST_NOW"), QString::fromLatin1(c.now));
+    kptest::PyFtpServer ftp;
+    if (c.ftp == Ftp::Serves || c.ftp == Ftp::ServesNotAReport) {
+        ASSERT_TRUE(ftp.put(kRemote, c.ftp == Ftp::Serves ? fixture(c.ftpFixture) : kNotAReport));
+        ASSERT_TRUE(ftp.start()) << ftp.log().toStdString();
+        environment.insert(QStringLiteral("KPTEST_FTP_PORT"), QString::number(ftp.port()));
+    } else if (c.ftp == Ftp::Refused) {
+        environment.insert(QStringLiteral("KPTEST_FTP_PORT"), QString::number(kptest::closedLoopbackPort()));
+    }
+    if (c.httpsPath) {
+        ASSERT_TRUE(certificates_->ok()) << certificates_->log().toStdString();
+        ASSERT_TRUE(httpsStarted_) << https_->log().toStdString();
+        environment.insert(QStringLiteral("KPTEST_HTTPS_URL"), https_->url(QString::fromLatin1(c.httpsPath)));
+        environment.insert(QStringLiteral("KPTEST_CA_FILE"), caFile());
+    }
+
+    const kptest::ProcessRun run =
+        kptest::runProgram(kptest::kCommandLineRunner, c.arguments, folder.path(), environment);
+
+    ASSERT_TRUE(endedWith(run, c.status));
+    const QString outStart = QString::fromLatin1(c.out);
+    EXPECT_EQ(run.out.left(outStart.size()), outStart) << run.out.toStdString();
+    EXPECT_EQ(run.out.count(QLatin1Char('\n')), c.outLines) << run.out.toStdString();
+    if (c.jsonClass) {
+        QJsonParseError error;
+        const QJsonObject status = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << run.out.toStdString();
+        EXPECT_EQ(status.value("class").toString(), QLatin1String(c.jsonClass));
+        EXPECT_EQ(status.value("text").toString(), QLatin1String(c.jsonText));
+        EXPECT_EQ(status.value("percentage").toInt(-1), c.jsonPercentage);
+        EXPECT_FALSE(status.value("tooltip").toString().isEmpty());
+    }
+    if (c.message) {
+        ASSERT_EQ(run.errLines().size(), 1) << run.err.toStdString();
+        EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(QLatin1String(c.message)))
+                        .match(run.errLines().front())
+                        .hasMatch())
+            << run.err.toStdString();
+    } else {
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    }
+    const QStringList entries = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    if (c.copyAfter) {
+        EXPECT_EQ(entries, QStringList{kCopy}) << "nothing but the copy is left";
+        EXPECT_TRUE(kptest::readAll(copy) == fixture(c.copyAfter)) << "the copy is not " << c.copyAfter;
+    } else {
+        EXPECT_TRUE(entries.isEmpty()) << entries.join(' ').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLineDownload, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,193 @@
+// The forecast's download against real HTTPS servers on loopback (python's http.server in an SSL
+// context, certificates made at test time): one serves the sample forecast, one the sample report
+// in its place. Only a forecast replaces the copy; anything else leaves an earlier copy byte for
+// byte and no temporary file beside it. Then the kept copy as the window reads it.
+#include "app/forecastdownload.h"
+#include "testing/pyhttpsserver.h"
+#include "testing/testcertificates.h"
+#include "tests/common/testsupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+enum class Served { Forecast, Report };
+
+struct DownloadCase
+{
+    const char* name;
+    Served server;
+    const char* path; // nullptr: the forecast is turned off (no address)
+    QString reason;   // the start of the reason; empty: the forecast comes
+};
+
+void PrintTo(const DownloadCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const QString kNotAForecast = QStringLiteral("the server sent something that is not a forecast: ");
+
+const DownloadCase kCases[] = {
+    {"Forecast", Served::Forecast, "/report", {}},
+    {"ForecastAfterTwoRedirects", Served::Forecast, "/redirect/2", {}},
+    {"NotFound", Served::Forecast, "/status/404", QStringLiteral("the server answered 404 Not Found")},
+    {"MoreThanThreeRedirects", Served::Forecast, "/redirect/3", QStringLiteral("more than 3 redirects")},
+    {"RedirectToHttpRefused", Served::Forecast, "/redirect-http",
+     QStringLiteral("refused a redirect to an address that is not https: http://127.0.0.1:")},
+    {"HtmlPage", Served::Forecast, "/html",
+     kNotAForecast + QStringLiteral("<!DOCTYPE html> <html><head><title>Sign in</title>")},
+    {"TheReportInstead", Served::Report, "/report",
+     kNotAForecast + QStringLiteral(":Product: Daily Geomagnetic Data DGD.txt :Issued:")},
+    {"BodyOverTheCap", Served::Forecast, "/big", QStringLiteral("the server sent more than 64 KiB")},
+    {"ForecastOff", Served::Forecast, nullptr, {}},
+};
+
+QByteArray sampleForecast()
+{
+    return kptest::readAll(kptest::fixturePath(QStringLiteral("forecast.txt")));
+}
+
+// An earlier copy: a forecast of another day.
+QByteArray earlierCopy()
+{
+    return kptest::readAll(kptest::fixturePath(QStringLiteral("forecast-whole.txt")));
+}
+
+class ForecastDownload : public ::testing::TestWithParam<DownloadCase>
+{
+public:
+    static void SetUpTestSuite()
+    {
+        certificates_ = new kptest::TestCertificates;
+        forecastServer_ = new kptest::PyHttpsServer;
+        reportServer_ = new kptest::PyHttpsServer;
+        if (certificates_->ok()) {
+            started_ = forecastServer_->start(certificates_->serverCertificate(), certificates_->serverKey(),
+                                              kptest::fixturePath(QStringLiteral("forecast.txt"))) &&
+                       reportServer_->start(certificates_->serverCertificate(), certificates_->serverKey(),
+                                            kptest::fixturePath(QStringLiteral("DGD.txt")));
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete reportServer_;
+        delete forecastServer_;
+        delete certificates_;
+    }
+
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(certificates_->ok()) << certificates_->log().toStdString();
+        ASSERT_TRUE(started_) << forecastServer_->log().toStdString() << reportServer_->log().toStdString();
+    }
+
+    static kptest::TestCertificates* certificates_;
+    static kptest::PyHttpsServer* forecastServer_;
+    static kptest::PyHttpsServer* reportServer_;
+    static bool started_;
+};
+
+kptest::TestCertificates* ForecastDownload::certificates_ = nullptr;
+kptest::PyHttpsServer* ForecastDownload::forecastServer_ = nullptr;
+kptest::PyHttpsServer* ForecastDownload::reportServer_ = nullptr;
+bool ForecastDownload::started_ = false;
+
+TEST_P(ForecastDownload, OnlyAForecastReplacesTheCopy)
+{
+    const DownloadCase& c = GetParam();
+    ASSERT_TRUE(earlierCopy() != sampleForecast());
+    for (const std::optional<QByteArray>& initial :
+         {std::optional<QByteArray>(), std::optional(earlierCopy())}) {
+        SCOPED_TRACE(initial ? "with an earlier copy" : "with no copy");
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString local = dir.filePath(kp::kForecastFileName);
+        if (initial) {
+            ASSERT_TRUE(kptest::writeAll(local, *initial));
+        }
+        const kptest::PyHttpsServer& server =
+            c.server == Served::Forecast ? *forecastServer_ : *reportServer_;
+        kp::DownloadSource source;
+        source.https.url = c.path ? server.url(QString::fromLatin1(c.path)) : QString();
+        source.https.extraCaCertificates = certificates_->ca();
+        source.https.connect = 5s;
+        source.https.stall = 5s;
+
+        const kp::FetchOutcome outcome = kp::downloadForecast(source, local);
+
+        const bool expected = c.path && c.reason.isEmpty();
+        ASSERT_EQ(outcome.attempts.size(), c.path ? 1u : 0u);
+        EXPECT_EQ(outcome.ok(), expected);
+        if (c.path) {
+            EXPECT_EQ(outcome.attempts.front().way, QStringLiteral("HTTPS"));
+            const QString& reason = outcome.attempts.front().reason;
+            EXPECT_TRUE(reason.startsWith(c.reason) && reason.isEmpty() == c.reason.isEmpty())
+                << reason.toStdString();
+        }
+        if (expected) {
+            EXPECT_TRUE(kptest::readAll(local) == sampleForecast());
+        } else {
+            EXPECT_EQ(QFileInfo::exists(local), initial.has_value());
+            if (initial) {
+                EXPECT_TRUE(kptest::readAll(local) == *initial) << "the earlier copy changed";
+            }
+        }
+        const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        EXPECT_EQ(entries, QFileInfo::exists(local) ? QStringList{kp::kForecastFileName} : QStringList{})
+            << "no temporary file stays beside the copy";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ForecastDownload, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The copy as the window reads it after a download: usable when it reads as a forecast.
+TEST(ForecastCopy, ReadAsTheWindowShowsIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(kp::kForecastFileName);
+
+    const kp::LoadedForecast missing = kp::readForecastCopy(path);
+    EXPECT_FALSE(missing.read);
+    EXPECT_FALSE(missing.usable());
+    EXPECT_EQ(missing.failure, QStringLiteral("File not found"));
+
+    ASSERT_TRUE(kptest::writeAll(path, sampleForecast()));
+    const kp::LoadedForecast kept = kp::readForecastCopy(path);
+    EXPECT_TRUE(kept.read);
+    EXPECT_TRUE(kept.usable());
+    EXPECT_TRUE(kept.failure.isEmpty());
+    EXPECT_TRUE(kept.bytes == sampleForecast());
+    ASSERT_TRUE(kept.content.issued.has_value());
+    EXPECT_EQ(*kept.content.issued, QDateTime(QDate(2026, 12, 13), QTime(22, 5), Qt::UTC));
+
+    // A copy put there by hand that is not a forecast: read, but nothing to show.
+    ASSERT_TRUE(kptest::writeAll(path, "<html>not a forecast</html>\n"));
+    const kp::LoadedForecast other = kp::readForecastCopy(path);
+    EXPECT_TRUE(other.read);
+    EXPECT_FALSE(other.usable());
+}
+
+TEST(ForecastSource, BuiltInComesOverHttpsAlone)
+{
+    const kp::DownloadSource source = kp::builtInForecastSource();
+    EXPECT_TRUE(source.ftp.host.isEmpty());
+    const std::vector<kp::FetchWay> ways = kp::fetchWays(source);
+    ASSERT_LE(ways.size(), 1u);
+    if (!ways.empty()) {
+        EXPECT_EQ(ways.front().name, QStringLiteral("HTTPS"));
+        EXPECT_TRUE(source.https.url.startsWith(QStringLiteral("https://")))
+            << source.https.url.toStdString();
+    }
+}
+
+} // namespace

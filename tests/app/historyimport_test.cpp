@@ -1,0 +1,241 @@
+// The Kp record's import against a real HTTPS server on loopback (python's http.server in an SSL
+// context, certificates made at test time) serving a made-up record: the values, their sources and
+// texts in the store, the copy beside it, the progress of both steps; what is refused; a cancel
+// while downloading and while merging; a process killed while merging.
+#include "app/historyimport.h"
+#include "app/reporthistory.h"
+#include "report/record.h"
+#include "testing/recordmaker.h"
+#include "tests/app/recordserversuite.h"
+#include "tests/common/testsupport.h"
+#include "tests/store/storetestsupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kHelperLimitMs = 100'000;
+const QByteArray kEarlierCopy = "# an earlier copy of the record\n";
+
+class HistoryImport : public kptest::RecordServerSuite
+{
+protected:
+    void SetUp() override
+    {
+        RecordServerSuite::SetUp();
+        ASSERT_TRUE(dir_.isValid());
+    }
+
+    QString storePath() const { return dir_.filePath(QStringLiteral("kpviewer/history.sqlite")); }
+    QString copyPath() const { return dir_.filePath(QStringLiteral("kpviewer/Kp_ap_since_1932.txt")); }
+    static const QByteArray& record() { return server_->record(); }
+
+    kp::DownloadSource source(const char* path) const
+    {
+        kp::DownloadSource source;
+        source.https.url = path ? server_->url(QString::fromLatin1(path)) : QString();
+        source.https.extraCaCertificates = server_->certificates().ca();
+        source.https.connect = 10s;
+        source.https.stall = 10s;
+        return source;
+    }
+
+    // A store holding the sample report, and an earlier copy of the record beside it.
+    void storeWithAReport()
+    {
+        kp::HistoryStore store(storePath());
+        ASSERT_TRUE(store.isOpen()) << store.failure().toStdString();
+        kp::LoadedReport loaded;
+        loaded.read = true;
+        loaded.bytes = kptest::readAll(kptest::fixturePath(QStringLiteral("DGD.txt")));
+        kp::scanReport(loaded.bytes, kptest::englishFormat(), loaded.content, 2026);
+        ASSERT_TRUE(kp::mergeReportIntoHistory(store, loaded).ok);
+        ASSERT_TRUE(kptest::writeAll(copyPath(), kEarlierCopy));
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(HistoryImport, ImportsTheRecord)
+{
+    kp::HistoryStore store(storePath());
+    ASSERT_TRUE(store.isOpen()) << store.failure().toStdString();
+    std::vector<kp::ImportProgress> steps;
+    const kp::ImportOutcome outcome =
+        kp::importHistory(source("/record"), store, [&](const kp::ImportProgress& p) { steps.push_back(p); });
+    ASSERT_TRUE(outcome.ok()) << outcome.failure.toStdString();
+    EXPECT_FALSE(outcome.cancelled);
+    EXPECT_EQ(outcome.intervals, kShape.intervals);
+    EXPECT_TRUE(kptest::readAll(copyPath()) == record());
+
+    // Every value with its text and source, issued at the end of the last interval.
+    const QStringList rows = kptest::storedRows(storePath());
+    qint64 known = 0;
+    for (qint64 i = 0; i < kShape.intervals; ++i)
+        known += std::isnan(kptest::madeUpValue(kShape, i)) ? 0 : 1;
+    EXPECT_EQ(outcome.merge.changed, known);
+    ASSERT_EQ(rows.size(), known);
+    const qint64 first = kptest::recordMoment(QDate(1932, 1, 1), 0);
+    const qint64 issued = first + kShape.intervals * kp::kHistoryStepSeconds;
+    const auto expectedRow = [&](qint64 i) {
+        const QByteArray text = kptest::madeUpValueText(kShape, i);
+        const int source = i < kShape.intervals - kShape.preliminary ? 3 : 2;
+        return QStringLiteral("%1|%2|%3|%4|%5")
+            .arg(first + i * kp::kHistoryStepSeconds)
+            .arg(text.toDouble())
+            .arg(QString::fromLatin1(text))
+            .arg(source)
+            .arg(issued);
+    };
+    // The first stored value follows the record's first run of gaps.
+    qint64 firstKnown = 0;
+    while (std::isnan(kptest::madeUpValue(kShape, firstKnown)))
+        ++firstKnown;
+    EXPECT_EQ(rows.front(), expectedRow(firstKnown));
+    EXPECT_EQ(rows.back(), expectedRow(kShape.intervals - 1));
+    EXPECT_EQ(rows[rows.size() - kShape.preliminary - 1], expectedRow(kShape.intervals - kShape.preliminary - 1));
+
+    // The progress: the download's bytes, then the merge's intervals, each rising to its total.
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front().step, kp::ImportStep::Download);
+    EXPECT_EQ(steps.back().step, kp::ImportStep::Merge);
+    for (std::size_t i = 1; i < steps.size(); ++i) {
+        EXPECT_GE(int(steps[i].step), int(steps[i - 1].step));
+        if (steps[i].step == steps[i - 1].step) {
+            EXPECT_GT(steps[i].done, steps[i - 1].done);
+        }
+    }
+    const auto lastOf = [&](kp::ImportStep step) {
+        return *std::find_if(steps.rbegin(), steps.rend(), [&](const auto& p) { return p.step == step; });
+    };
+    EXPECT_EQ(lastOf(kp::ImportStep::Download).done, record().size());
+    EXPECT_EQ(lastOf(kp::ImportStep::Download).total, record().size());
+    EXPECT_EQ(lastOf(kp::ImportStep::Merge).done, kShape.intervals);
+    EXPECT_EQ(lastOf(kp::ImportStep::Merge).total, kShape.intervals);
+
+    // The same record again changes nothing.
+    const kp::ImportOutcome again = kp::importHistory(source("/record"), store);
+    ASSERT_TRUE(again.ok()) << again.failure.toStdString();
+    EXPECT_EQ(again.merge.changed, 0);
+    EXPECT_EQ(kptest::storedRows(storePath()), rows);
+}
+
+struct RefusedCase
+{
+    const char* name;
+    const char* path; // nullptr: the build has no address
+    QString failure;  // the start of the one line
+    bool trustedCa = true;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const QString kFailed = QStringLiteral("The Kp record could not be imported: ");
+
+const RefusedCase kRefused[] = {
+    {"HtmlPage", "/html",
+     kFailed + QStringLiteral("the server sent something that is not a Kp record: <!DOCTYPE html>")},
+    {"TheReportInstead", "/report",
+     kFailed + QStringLiteral("the server sent something that is not a Kp record: :Product: Daily")},
+    {"CutFile", "/record-cut", kFailed + QStringLiteral("line 20002 of the Kp record is damaged (it has ")},
+    {"NotFound", "/status/404", kFailed + QStringLiteral("the server answered 404 Not Found.")},
+    {"RedirectToHttp", "/redirect-http",
+     kFailed + QStringLiteral("refused a redirect to an address that is not https: http://127.0.0.1:")},
+    {"UntrustedCertificate", "/record", kFailed + QStringLiteral("the TLS handshake failed: "), false},
+    {"NoAddress", nullptr, kFailed + QStringLiteral("this build has no address for it.")},
+};
+
+class RefusedImport : public HistoryImport, public ::testing::WithParamInterface<RefusedCase>
+{
+};
+
+// Nothing changes when what came is not the record: neither the store nor the copy beside it.
+TEST_P(RefusedImport, LeavesStoreAndCopyAsTheyWere)
+{
+    const RefusedCase& c = GetParam();
+    storeWithAReport();
+    const QStringList before = kptest::storedRows(storePath());
+    kp::HistoryStore store(storePath());
+    kp::DownloadSource from = source(c.path);
+    if (!c.trustedCa)
+        from.https.extraCaCertificates = server_->certificates().otherCa();
+    const kp::ImportOutcome outcome = kp::importHistory(from, store);
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_FALSE(outcome.cancelled);
+    EXPECT_TRUE(outcome.failure.startsWith(c.failure)) << outcome.failure.toStdString();
+    EXPECT_FALSE(outcome.failure.contains(QLatin1Char('\n')));
+    EXPECT_EQ(kptest::storedRows(storePath()), before);
+    EXPECT_TRUE(kptest::readAll(copyPath()) == kEarlierCopy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedImport, ::testing::ValuesIn(kRefused),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A cancel while the record downloads, and one while it is merged: the store as before.
+TEST_F(HistoryImport, CancelLeavesTheStoreAsBefore)
+{
+    struct CancelCase
+    {
+        const char* path;
+        kp::ImportStep step; // the step during which the cancel comes
+    };
+    for (const CancelCase& c : {CancelCase{"/record-stall", kp::ImportStep::Download},
+                                CancelCase{"/record", kp::ImportStep::Merge}}) {
+        SCOPED_TRACE(c.path);
+        storeWithAReport();
+        const QStringList before = kptest::storedRows(storePath());
+        kp::HistoryStore store(storePath());
+        kp::CancelToken cancel;
+        bool mergeSeen = false;
+        const kp::ImportOutcome outcome = kp::importHistory(
+            source(c.path), store,
+            [&](const kp::ImportProgress& p) {
+                mergeSeen = mergeSeen || p.step == kp::ImportStep::Merge;
+                if (p.step == c.step && p.done >= p.total / 2)
+                    cancel.cancel();
+            },
+            &cancel);
+        EXPECT_TRUE(outcome.cancelled);
+        EXPECT_EQ(outcome.failure, kFailed + QStringLiteral("the download was cancelled."));
+        EXPECT_EQ(mergeSeen, c.step == kp::ImportStep::Merge);
+        EXPECT_EQ(kptest::storedRows(storePath()), before);
+        // A cancelled download leaves the earlier copy; a cancelled merge, the record that came.
+        EXPECT_TRUE(kptest::readAll(copyPath()) == (c.step == kp::ImportStep::Download ? kEarlierCopy : record()));
+    }
+}
+
+// A process killed in the middle of the merge leaves the store as before.
+TEST_F(HistoryImport, KilledWhileMergingLeavesTheStoreAsBefore)
+{
+    storeWithAReport();
+    const QStringList before = kptest::storedRows(storePath());
+    QProcess helper;
+    helper.start(QStringLiteral(KP_IMPORT_HELPER),
+                 {storePath(), server_->url(QStringLiteral("/record")), server_->certificates().caFile()});
+    ASSERT_TRUE(helper.waitForReadyRead(kHelperLimitMs)) << helper.readAllStandardError().toStdString();
+    ASSERT_EQ(helper.readLine(), QByteArray("merging\n"));
+    helper.kill();
+    ASSERT_TRUE(helper.waitForFinished(kHelperLimitMs));
+    EXPECT_EQ(helper.exitStatus(), QProcess::CrashExit);
+
+    EXPECT_EQ(kptest::storedRows(storePath()), before);
+    // And the store imports the record after it.
+    kp::HistoryStore store(storePath());
+    ASSERT_TRUE(store.isOpen()) << store.failure().toStdString();
+    EXPECT_TRUE(store.movedAside().isEmpty());
+    EXPECT_TRUE(kp::importHistory(source("/record"), store).ok());
+    EXPECT_GT(kptest::storedRows(storePath()).size(), before.size());
+}
+
+} // namespace

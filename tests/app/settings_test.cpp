@@ -1,0 +1,184 @@
+// The settings file: defaults without a file, what is written reads back, and a damaged file or
+// a value out of range gives that key's default and a line of warning, never a failure.
+#include "app/settings.h"
+#include "testing/testfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using kp::StormLevel;
+
+namespace {
+
+class SettingsFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+    // A file in a folder that does not exist yet, as on a first start.
+    QString path() const { return dir_.filePath(QStringLiteral("kpviewer/kpviewer.conf")); }
+
+    kp::SettingsFile file()
+    {
+        return kp::SettingsFile(path(), [this](const QString& line) { warnings << line; });
+    }
+
+    void write(const QByteArray& bytes)
+    {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path()).absolutePath()));
+        ASSERT_TRUE(kptest::writeAll(path(), bytes));
+    }
+
+    QStringList warnings;
+
+private:
+    QTemporaryDir dir_;
+};
+
+TEST_F(SettingsFileTest, DefaultsWithoutAFile)
+{
+    EXPECT_EQ(file().watchSettings(), kp::WatchSettings());
+    const kp::WatchSettings defaults;
+    EXPECT_TRUE(defaults.refreshAutomatically);
+    EXPECT_FALSE(defaults.loadAtStart);
+    EXPECT_EQ(defaults.threshold, StormLevel::G1);
+    EXPECT_FALSE(defaults.keepInTray);
+    EXPECT_EQ(file().alertState(), kp::AlertState());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(path())); // reading writes nothing
+}
+
+TEST_F(SettingsFileTest, WrittenSettingsReadBack)
+{
+    const kp::WatchSettings cases[] = {
+        {false, true, std::nullopt, true},
+        {true, false, StormLevel::Active, false},
+        {true, true, StormLevel::G5, true},
+    };
+    for (const kp::WatchSettings& settings : cases) {
+        ASSERT_TRUE(file().setWatchSettings(settings));
+        EXPECT_EQ(file().watchSettings(), settings) << kp::thresholdKey(settings.threshold).toStdString();
+    }
+    const kp::AlertState state{QDateTime(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC), StormLevel::G3};
+    ASSERT_TRUE(file().setAlertState(state));
+    EXPECT_EQ(file().alertState(), state);
+    EXPECT_EQ(file().watchSettings(), cases[2]); // the alert state leaves the choices alone
+    EXPECT_TRUE(kptest::readAll(path()).contains("lastMoment=2026-12-14T12:00:00Z"));
+    ASSERT_TRUE(file().setAlertState({}));
+    EXPECT_EQ(file().alertState(), kp::AlertState());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST_F(SettingsFileTest, HandWrittenFile)
+{
+    write("[refresh]\nautomatic=false\nloadAtStart=true\n[alerts]\nthreshold=G3\n"
+          "lastMoment=2026-12-14T09:00:00Z\nlastLevel=G2\n[tray]\nkeepWatching=true\n");
+    EXPECT_EQ(file().watchSettings(), (kp::WatchSettings{false, true, StormLevel::G3, true}));
+    EXPECT_EQ(file().alertState(),
+              (kp::AlertState{QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC), StormLevel::G2}));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST_F(SettingsFileTest, ValuesOutOfRangeGiveTheirDefaultsAndOneLineEach)
+{
+    const struct
+    {
+        const char* file;
+        kp::WatchSettings settings;
+        const char* warning; // a part of the one line expected
+    } cases[] = {
+        {"[alerts]\nthreshold=G9\n[refresh]\nautomatic=false\n",
+         {false, false, StormLevel::G1, false},
+         "alerts/threshold=G9 is not a valid value; using G1"},
+        {"[alerts]\nthreshold=quiet\n", {}, "alerts/threshold=quiet"},
+        {"[refresh]\nautomatic=maybe\n", {}, "refresh/automatic=maybe is not a valid value; using true"},
+        {"[refresh]\nloadAtStart=1\n[alerts]\nthreshold=off\n",
+         {true, false, std::nullopt, false},
+         "refresh/loadAtStart=1"},
+        {"[tray]\nkeepWatching=\n", {}, "tray/keepWatching="},
+    };
+    for (const auto& c : cases) {
+        write(c.file);
+        warnings.clear();
+        EXPECT_EQ(file().watchSettings(), c.settings) << c.file;
+        ASSERT_EQ(warnings.size(), 1) << c.file << warnings.join('\n').toStdString();
+        EXPECT_TRUE(warnings[0].contains(QString::fromLatin1(c.warning))) << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[0].contains(path())) << warnings[0].toStdString();
+    }
+}
+
+TEST_F(SettingsFileTest, DamagedFileKeepsWhatReadsAndTheDefaultsForTheRest)
+{
+    write("\x01\x02\xff\xfe garbage\n=\n[[\n[alerts]\nthreshold=G2\nlastMoment=yesterday\nlastLevel=G2\n"
+          "[refresh]\nloadAtStart=\xff\xfe\n");
+    const kp::WatchSettings settings = file().watchSettings();
+    EXPECT_EQ(settings.threshold, StormLevel::G2);
+    EXPECT_FALSE(settings.loadAtStart);
+    EXPECT_TRUE(settings.refreshAutomatically);
+    // One line for the damage, one for the value that does not read.
+    ASSERT_EQ(warnings.size(), 2) << warnings.join('\n').toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("damaged"))) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[1].contains(QStringLiteral("refresh/loadAtStart="))) << warnings[1].toStdString();
+
+    warnings.clear();
+    EXPECT_EQ(file().alertState(), kp::AlertState()); // half a state is none
+    EXPECT_TRUE(warnings.join('\n').contains(QStringLiteral("alerts/lastMoment=yesterday")))
+        << warnings.join('\n').toStdString();
+
+    // Writing over it works and gives a file that reads.
+    warnings.clear();
+    const kp::AlertState state{QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC), StormLevel::G2};
+    EXPECT_TRUE(file().setAlertState(state));
+    EXPECT_EQ(file().alertState(), state);
+}
+
+TEST_F(SettingsFileTest, AFolderInThePlaceOfTheFile)
+{
+    ASSERT_TRUE(QDir().mkpath(path()));
+    EXPECT_EQ(file().watchSettings(), kp::WatchSettings());
+    EXPECT_FALSE(
+        file().setAlertState({QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC), StormLevel::G2}));
+    EXPECT_FALSE(warnings.isEmpty());
+}
+
+TEST(SettingsPath, FollowsXdgConfigHome)
+{
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", "/tmp/somewhere");
+    EXPECT_EQ(kp::defaultSettingsPath(), QStringLiteral("/tmp/somewhere/kpviewer/kpviewer.conf"));
+    qputenv("XDG_CONFIG_HOME", "relative/ignored");
+    EXPECT_EQ(kp::defaultSettingsPath(),
+              QDir::homePath() + QStringLiteral("/.config/kpviewer/kpviewer.conf"));
+    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(kp::defaultSettingsPath(),
+              QDir::homePath() + QStringLiteral("/.config/kpviewer/kpviewer.conf"));
+    if (wasSet)
+        qputenv("XDG_CONFIG_HOME", saved);
+}
+
+TEST(SettingsThreshold, WordsBothWays)
+{
+    const struct
+    {
+        const char* key;
+        kp::AlertThreshold threshold;
+    } cases[] = {{"off", std::nullopt},  {"active", StormLevel::Active}, {"G1", StormLevel::G1},
+                 {"G2", StormLevel::G2}, {"G3", StormLevel::G3},         {"G4", StormLevel::G4},
+                 {"G5", StormLevel::G5}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(kp::thresholdKey(c.threshold), QLatin1String(c.key));
+        kp::AlertThreshold read = kp::StormLevel::G4;
+        EXPECT_TRUE(kp::thresholdFromKey(QLatin1String(c.key), read)) << c.key;
+        EXPECT_EQ(read, c.threshold) << c.key;
+    }
+    for (const char* word : {"", "g1", "G0", "G6", "quiet", "OFF"}) {
+        kp::AlertThreshold read = kp::StormLevel::G4;
+        EXPECT_FALSE(kp::thresholdFromKey(QLatin1String(word), read)) << word;
+        EXPECT_EQ(read, kp::StormLevel::G4) << word;
+    }
+}
+
+} // namespace

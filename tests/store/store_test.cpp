@@ -1,0 +1,266 @@
+// The history store in one process: the merge rules as a table of merges at one interval, the
+// columns read back (gaps at three-hour spacing, texts only when asked), a stopped merge, values
+// that are not a three-hour interval's, and texts that look like SQL.
+#include "store/historypath.h"
+#include "store/historystore.h"
+#include "tests/store/storetestsupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+using kp::HistorySource;
+
+constexpr HistorySource R = HistorySource::Report;
+constexpr HistorySource P = HistorySource::PreliminaryRecord;
+constexpr HistorySource D = HistorySource::DefinitiveRecord;
+
+// Issue times, in order.
+constexpr qint64 kEarly = 1'000'000;
+constexpr qint64 kLater = 2'000'000;
+constexpr qint64 kLatest = 3'000'000;
+
+struct Merge
+{
+    HistorySource source;
+    qint64 issued;
+    const char* text; // "" is a gap
+    bool changes;     // whether this merge changes the stored row
+};
+
+struct RuleCase
+{
+    const char* name;
+    std::vector<Merge> merges;
+    // What is stored afterwards: the text, source and issue time; nullptr text: nothing stored.
+    const char* text;
+    HistorySource source = HistorySource::None;
+    qint64 issued = 0;
+};
+
+const RuleCase kRules[] = {
+    {"FirstValue", {{R, kEarly, "2.33", true}}, "2.33", R, kEarly},
+    {"NewerReportReplacesOlder", {{R, kEarly, "2.33", true}, {R, kLater, "3.00", true}}, "3.00", R, kLater},
+    {"OlderReportChangesNothing", {{R, kLater, "3.00", true}, {R, kEarly, "2.33", false}}, "3.00", R, kLater},
+    {"SameReportTwice", {{R, kEarly, "2.33", true}, {R, kEarly, "2.33", false}}, "2.33", R, kEarly},
+    {"SameIssueOtherValueChangesNothing", {{R, kEarly, "2.33", true}, {R, kEarly, "4.00", false}}, "2.33", R,
+     kEarly},
+    {"GapNeverReplacesValue", {{R, kEarly, "2.33", true}, {R, kLater, "", false}}, "2.33", R, kEarly},
+    {"GapIsNotStored", {{R, kEarly, "", false}}, nullptr},
+    {"DefinitiveOverNewerReport", {{R, kLater, "3.00", true}, {D, kEarly, "2.667", true}}, "2.667", D, kEarly},
+    {"ReportNeverOverDefinitive", {{D, kEarly, "2.667", true}, {R, kLatest, "3.00", false}}, "2.667", D, kEarly},
+    {"PreliminaryNeverOverDefinitive", {{D, kEarly, "2.667", true}, {P, kLatest, "3.000", false}}, "2.667", D,
+     kEarly},
+    {"PreliminaryThenDefinitive", {{P, kEarly, "2.333", true}, {D, kLater, "2.667", true}}, "2.667", D, kLater},
+    {"NewerReportOverPreliminary", {{P, kEarly, "2.333", true}, {R, kLater, "3.00", true}}, "3.00", R, kLater},
+    {"NewerPreliminaryOverReport", {{R, kEarly, "3.00", true}, {P, kLater, "2.333", true}}, "2.333", P, kLater},
+    {"OlderPreliminaryUnderReport", {{R, kLater, "3.00", true}, {P, kEarly, "2.333", false}}, "3.00", R, kLater},
+    {"NewerDefinitiveCorrectsDefinitive", {{D, kEarly, "2.667", true}, {D, kLater, "3.000", true}}, "3.000", D,
+     kLater},
+    {"OlderDefinitiveChangesNothing", {{D, kLater, "3.000", true}, {D, kEarly, "2.667", false}}, "3.000", D,
+     kLater},
+    {"GapFromDefinitiveNeverReplacesReport", {{R, kEarly, "2.33", true}, {D, kLater, "", false}}, "2.33", R,
+     kEarly},
+};
+
+class StoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+    QString path() const { return dir_.filePath(QStringLiteral("kpviewer/history.sqlite")); }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(StoreTest, MergeRules)
+{
+    for (const RuleCase& c : kRules) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir_.filePath(QString::fromLatin1(c.name) + QStringLiteral(".sqlite"));
+        kp::HistoryStore store(file);
+        ASSERT_TRUE(store.isOpen()) << store.failure().toStdString();
+        for (std::size_t i = 0; i < c.merges.size(); ++i) {
+            const Merge& m = c.merges[i];
+            // The interval merged among neighbours the same source also brings, so the rule must
+            // pick the row by its moment.
+            const std::vector<kp::HistoryValue> values = {
+                kptest::historyValue(1, QString::fromLatin1(m.text), m.source),
+                kptest::historyValue(2 + qint64(i), QStringLiteral("1.00"), m.source)};
+            const kp::MergeResult result = store.merge(values, m.issued);
+            ASSERT_TRUE(result.ok) << result.failure.toStdString();
+            EXPECT_EQ(result.changed, (m.changes ? 1 : 0) + 1) << "merge " << i;
+        }
+        const QStringList rows = kptest::storedRows(file);
+        const QString interval = QString::number(kptest::intervalMoment(1)) + QLatin1Char('|');
+        QStringList at;
+        for (const QString& row : rows) {
+            if (row.startsWith(interval))
+                at << row;
+        }
+        if (!c.text) {
+            EXPECT_TRUE(at.isEmpty()) << at.join(' ').toStdString();
+        } else {
+            ASSERT_EQ(at.size(), 1) << rows.join(' ').toStdString();
+            EXPECT_EQ(at.front(), QStringLiteral("%1%2|%3|%4|%5")
+                                      .arg(interval)
+                                      .arg(QString::fromLatin1(c.text).toDouble())
+                                      .arg(QString::fromLatin1(c.text))
+                                      .arg(int(c.source))
+                                      .arg(c.issued));
+        }
+    }
+}
+
+// Made on first use with its folder; what was merged is there when the store is opened again.
+TEST_F(StoreTest, MadeOnFirstUseAndKept)
+{
+    ASSERT_FALSE(QFileInfo::exists(path()));
+    {
+        kp::HistoryStore store(path());
+        ASSERT_TRUE(store.isOpen()) << store.failure().toStdString();
+        EXPECT_TRUE(store.notice().isEmpty());
+        EXPECT_EQ(store.span(), std::nullopt);
+        ASSERT_TRUE(store.merge({kptest::historyValue(0, QStringLiteral("2.33"), R)}, kEarly).ok);
+    }
+    kp::HistoryStore again(path());
+    ASSERT_TRUE(again.isOpen()) << again.failure().toStdString();
+    EXPECT_TRUE(again.movedAside().isEmpty());
+    const std::optional<kp::HistorySpan> span = again.span();
+    ASSERT_TRUE(span.has_value());
+    EXPECT_EQ(span->first, kptest::intervalMoment(0));
+    EXPECT_EQ(span->count, 1);
+    EXPECT_EQ(QDir(QFileInfo(path()).path()).entryList(QStringList{QStringLiteral("*.damaged-*")}), QStringList());
+}
+
+// $XDG_DATA_HOME/kpviewer/history.sqlite, or under ~/.local/share when XDG_DATA_HOME is not set.
+TEST(HistoryPath, FollowsXdgDataHome)
+{
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray data = qgetenv("XDG_DATA_HOME");
+    const bool dataSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    qputenv("HOME", "/home/someone");
+    qputenv("XDG_DATA_HOME", "/data/of/someone");
+    EXPECT_EQ(kp::defaultHistoryPath(), QStringLiteral("/data/of/someone/kpviewer/history.sqlite"));
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(kp::defaultHistoryPath(), QStringLiteral("/home/someone/.local/share/kpviewer/history.sqlite"));
+    qputenv("HOME", home);
+    if (dataSet)
+        qputenv("XDG_DATA_HOME", data);
+}
+
+// The columns: every three-hour mark between the first and the last stored value in the span,
+// gaps where nothing is stored; texts only when asked for.
+TEST_F(StoreTest, ReadsColumnsWithGaps)
+{
+    kp::HistoryStore store(path());
+    ASSERT_TRUE(store.isOpen()) << store.failure().toStdString();
+    ASSERT_TRUE(store.merge({kptest::historyValue(2, QStringLiteral("1.33"), R),
+                             kptest::historyValue(3, QStringLiteral("2.333"), P),
+                             kptest::historyValue(6, QStringLiteral("4.667"), D),
+                             kptest::historyValue(9, QStringLiteral("0"), R)},
+                            kEarly)
+                    .ok);
+
+    const kp::HistoryColumns all =
+        store.read(kptest::intervalMoment(0), kptest::intervalMoment(100), kp::HistoryStore::Texts::Read);
+    ASSERT_EQ(all.size(), 8u);
+    ASSERT_EQ(all.values.size(), 8u);
+    ASSERT_EQ(all.texts.size(), 8u);
+    ASSERT_EQ(all.sources.size(), 8u);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(all.moments[i], kptest::intervalMoment(2 + qint64(i)));
+    const double gap = std::nan("");
+    const std::vector<double> values = {1.33, 2.333, gap, gap, 4.667, gap, gap, 0};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (std::isnan(values[i])) {
+            EXPECT_TRUE(std::isnan(all.values[i])) << i;
+        } else {
+            EXPECT_EQ(all.values[i], values[i]) << i;
+        }
+    }
+    EXPECT_EQ(all.texts, (std::vector<QString>{"1.33", "2.333", "", "", "4.667", "", "", "0"}));
+    EXPECT_EQ(all.sources, (std::vector<HistorySource>{R, P, HistorySource::None, HistorySource::None, D,
+                                                       HistorySource::None, HistorySource::None, R}));
+
+    // The span's ends: from included, to excluded.
+    const kp::HistoryColumns part = store.read(kptest::intervalMoment(3), kptest::intervalMoment(9));
+    ASSERT_EQ(part.size(), 4u);
+    EXPECT_EQ(part.moments.front(), kptest::intervalMoment(3));
+    EXPECT_EQ(part.moments.back(), kptest::intervalMoment(6));
+    EXPECT_TRUE(part.texts.empty());
+    EXPECT_TRUE(store.read(kptest::intervalMoment(10), kptest::intervalMoment(20)).empty());
+}
+
+// A merge told to stop by its progress leaves the store as before; the progress runs to the total.
+TEST_F(StoreTest, StoppedMergeChangesNothing)
+{
+    kp::HistoryStore store(path());
+    ASSERT_TRUE(store.isOpen()) << store.failure().toStdString();
+    ASSERT_TRUE(store.merge({kptest::historyValue(0, QStringLiteral("1.00"), R)}, kEarly).ok);
+    const QStringList before = kptest::storedRows(path());
+
+    std::vector<kp::HistoryValue> values;
+    for (qint64 i = 0; i < 20'000; ++i)
+        values.push_back(kptest::historyValue(i, QStringLiteral("2.00"), R));
+    qint64 lastDone = 0;
+    const kp::MergeResult stopped = store.merge(values, kLater, [&](qint64 done, qint64 total) {
+        EXPECT_EQ(total, 20'000);
+        EXPECT_GT(done, lastDone);
+        lastDone = done;
+        return done < 10'000;
+    });
+    EXPECT_FALSE(stopped.ok);
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_TRUE(stopped.failure.isEmpty());
+    EXPECT_GE(lastDone, 10'000);
+    EXPECT_LT(lastDone, 20'000);
+    EXPECT_EQ(kptest::storedRows(path()), before);
+
+    // The store still takes merges, and a whole merge reports its end.
+    lastDone = 0;
+    const kp::MergeResult whole = store.merge(values, kLater, [&](qint64 done, qint64) {
+        lastDone = done;
+        return true;
+    });
+    EXPECT_TRUE(whole.ok) << whole.failure.toStdString();
+    EXPECT_EQ(lastDone, 20'000);
+    EXPECT_EQ(kptest::storedRows(path()).size(), 20'000);
+}
+
+// A value off the three-hour marks (or of no source) is refused with the whole merge.
+TEST_F(StoreTest, ValuesOffTheMarksRefuseTheMerge)
+{
+    kp::HistoryStore store(path());
+    ASSERT_TRUE(store.isOpen()) << store.failure().toStdString();
+    kp::HistoryValue offMark = kptest::historyValue(5, QStringLiteral("3.00"), R);
+    offMark.moment += 3600;
+    kp::HistoryValue noSource = kptest::historyValue(6, QStringLiteral("3.00"), HistorySource::None);
+    for (const kp::HistoryValue& bad : {offMark, noSource}) {
+        const kp::MergeResult result =
+            store.merge({kptest::historyValue(0, QStringLiteral("1.00"), R), bad}, kEarly);
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.failure.isEmpty());
+        EXPECT_EQ(kptest::storedRows(path()), QStringList());
+    }
+}
+
+// Texts are values, never SQL: whatever a source wrote is stored and read back as it was.
+TEST_F(StoreTest, TextsAreStoredAsTheyCame)
+{
+    kp::HistoryStore store(path());
+    ASSERT_TRUE(store.isOpen()) << store.failure().toStdString();
+    const QString hostile = QStringLiteral("2'); DROP TABLE kp_values; --");
+    kp::HistoryValue value = kptest::historyValue(0, QStringLiteral("2"), R);
+    value.text = hostile;
+    ASSERT_TRUE(store.merge({value}, kEarly).ok);
+    const kp::HistoryColumns columns =
+        store.read(kptest::intervalMoment(0), kptest::intervalMoment(1), kp::HistoryStore::Texts::Read);
+    ASSERT_EQ(columns.size(), 1u);
+    EXPECT_EQ(columns.texts.front(), hostile);
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+#include "viewer/summaryview.h"
+
+namespace kp {
+namespace {
+
+// Warning style of the staleness line: the notice's colours, bold.
+constexpr const char* kStaleBackground = "#fff3c4";
+constexpr const char* kStaleForeground = "#7a2000";
+// The alert line, when no notification service took the alert: white on the notice's red-brown.
+constexpr const char* kAlertBackground = "#7a2000";
+constexpr const char* kAlertForeground = "#ffffff";
+// The next check: quieter than the report's own lines.
+constexpr const char* kWatchForeground = "#4a5560";
+
+QString escaped(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+} // namespace
+
+QString summaryRichText(const Summary& summary)
+{
+    QString html;
+    if (!summary.issued.isEmpty())
+        html += QStringLiteral("<div>%1</div>").arg(escaped(summary.issued));
+    if (!summary.latest.isEmpty())
+        html += QStringLiteral("<div>%1</div>").arg(escaped(summary.latest));
+    if (!summary.level.isEmpty()) {
+        html += QStringLiteral("<div>Level: <b style=\"color:%1\">%2</b></div>")
+                    .arg(summary.levelColor.name(), escaped(summary.level));
+    }
+    if (!summary.stale.isEmpty()) {
+        html += QStringLiteral("<div style=\"background-color:%1; color:%2\"><b>%3</b></div>")
+                    .arg(QLatin1String(kStaleBackground), QLatin1String(kStaleForeground), escaped(summary.stale));
+    }
+    if (!summary.alert.isEmpty()) {
+        html += QStringLiteral("<div style=\"background-color:%1; color:%2\"><b>%3</b></div>")
+                    .arg(QLatin1String(kAlertBackground), QLatin1String(kAlertForeground),
+                         escaped(summary.alert));
+    }
+    if (!summary.watch.isEmpty())
+        html += QStringLiteral("<div style=\"color:%1\">%2</div>")
+                    .arg(QLatin1String(kWatchForeground), escaped(summary.watch));
+    return html;
+}
+
+} // namespace kp
