@@ -294,8 +294,8 @@ TEST(PointLabels, DenseLabelsOfOneWidthStandWhereEveryColumnIsLookedAt)
         const QImage device = chart.renderImage(96);
         ASSERT_EQ(chart.bottomAxis().mapper().toPixel(1.0), chart.plotRect().left() + 1);
 
-        const auto a = kp::bottomAxisLabels(chart.bottomAxis(), dense, layoutOf(chart), device);
-        const auto b = kp::bottomAxisLabels(chart.bottomAxis(), sparse, layoutOf(chart), device);
+        const auto a = kp::bottomAxisLabels(chart.bottomAxis(), {dense}, layoutOf(chart), device);
+        const auto b = kp::bottomAxisLabels(chart.bottomAxis(), {sparse}, layoutOf(chart), device);
         ASSERT_GT(b.size(), std::size_t(3)) << "angle " << angle;
         ASSERT_EQ(a.size(), b.size()) << "angle " << angle;
         for (std::size_t i = 0; i < a.size(); ++i)
