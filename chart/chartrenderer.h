@@ -72,6 +72,8 @@ public:
     int layerBuildCount() const { return layerBuilds_; }
     // What the last drawing of the series found per column, or nullptr.
     const ColumnMemo* columnMemo(const Series& series) const;
+    // The memory the line series' kept columns and column records hold, in bytes (for benchmarks).
+    std::size_t keptColumnBytes() const;
 
 private:
     // What the cached layer was drawn for; a complete redraw draws it again when any part differs.
