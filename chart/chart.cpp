@@ -195,6 +195,17 @@ QImage Chart::renderImage(qreal dpi)
     return image;
 }
 
+Chart::ExtraMemory Chart::extraMemory() const
+{
+    ExtraMemory memory;
+    for (const auto& s : series_) {
+        memory.pyramids += s->pyramidBytes();
+        memory.strideIndexes += s->strideIndexBytes();
+    }
+    memory.keptColumns = renderer_.keptColumnBytes();
+    return memory;
+}
+
 void Chart::ensureLayout() const
 {
     if (!renderer_.isLaidOut())

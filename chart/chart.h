@@ -100,6 +100,15 @@ public:
     const QImage& keptImage() const { return kept_; }
     // How many times the cached layer has been drawn (for tests and benchmarks).
     int layerBuildCount() const { return renderer_.layerBuildCount(); }
+    // The memory the chart holds beside its series' points and its images, in bytes (for
+    // benchmarks): the series' pyramids and stride indexes, and what the drawing keeps per column.
+    struct ExtraMemory
+    {
+        std::size_t pyramids = 0;
+        std::size_t strideIndexes = 0;
+        std::size_t keptColumns = 0;
+    };
+    ExtraMemory extraMemory() const;
 
 signals:
     void mouseMoved(Qt::KeyboardModifiers modifiers, int x, int y);

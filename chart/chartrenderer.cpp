@@ -68,6 +68,14 @@ void ChartRenderer::forgetSeries(const Series* series)
     layer_ = QImage();
 }
 
+std::size_t ChartRenderer::keptColumnBytes() const
+{
+    std::size_t total = 0;
+    for (const auto& [series, cache] : lineCaches_)
+        total += cache.memo.bytes() + cache.columns.bytes();
+    return total;
+}
+
 void ChartRenderer::paintSeriesAt(QPainter& painter, const Series& series)
 {
     if (series.kind() != Series::Kind::Line) {
