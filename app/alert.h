@@ -53,6 +53,7 @@ struct AlertMessage
     QString summary;
     QString body;
     bool critical = false; // G4 and G5
+    bool forecast = false; // about the forecast (app/forecastalert.h), not a measured value
 };
 
 AlertMessage alertMessage(const AlertDecision& decision, const FormatSettings& fs);

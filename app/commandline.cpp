@@ -4,9 +4,12 @@
 #include "app/commandlineoptions.h"
 #include "app/csvexport.h"
 #include "app/downloadnotice.h"
-#include "app/notifier.h"
+#include "app/forecastalert.h"
+#include "app/forecastdownload.h"
+#include "app/forecastnotice.h"
 #include "app/historyimport.h"
 #include "app/importprogresstext.h"
+#include "app/notifier.h"
 #include "app/reportdownload.h"
 #include "app/reporthistory.h"
 #include "app/reportload.h"
@@ -75,23 +78,57 @@ std::optional<LoadedReport> loadReport(const CommandLineRequest& request, const 
     return loaded;
 }
 
-// The window's alert, under the same rules and the same kept state: sent to the notification
-// service, or to standard error where none takes it.
-void alertIfDue(const std::vector<KIndexPoint>& points, const CommandLineSetup& setup, QTextStream& err)
+// The forecast after the report: fetched into its copy beside the report's (unless offline or
+// turned off), then the copy read and placed after the report's points. Why none is shown, or
+// that an older one is, goes to standard error; the report is shown all the same.
+KeptForecast loadForecast(const CommandLineRequest& request, const CommandLineSetup& setup,
+                          const std::vector<KIndexPoint>& report, QTextStream& err)
+{
+    const QString path = forecastCopyPath(setup.localFile);
+    std::optional<FetchOutcome> fetched;
+    if (!request.offline && !fetchWays(setup.forecastSource).empty())
+        fetched = downloadForecast(setup.forecastSource, path);
+    KeptForecast kept = readKeptForecast(path, report, kFixedFormat);
+    const QString notice =
+        forecastNotice(fetched ? &*fetched : nullptr, kept.copy, !kept.shown.empty(), kFixedFormat);
+    if (!notice.isEmpty())
+        say(err, notice);
+    return kept;
+}
+
+// Sends an alert to the notification service, or to standard error where none takes it.
+void sendAlert(const AlertMessage& message, QTextStream& err)
+{
+    if (!sendNotification(message))
+        say(err, message.summary + QStringLiteral(": ") + message.body);
+}
+
+// The window's alerts, under the same rules and the same kept states: the measured values' (for a
+// report read whole) and the forecast's, each once.
+void alertIfDue(const LoadedReport& loaded, const KeptForecast& forecast, const CommandLineSetup& setup,
+                QTextStream& err)
 {
     // The file's own warnings name the program already.
     SettingsFile settings(setup.settingsFile, [&err](const QString& line) {
         err << line << '\n';
         err.flush();
     });
-    const AlertDecision decision =
-        decideAlert(setup.clock(), points, settings.watchSettings().threshold, settings.alertState());
-    if (!decision.fire)
-        return;
-    settings.setAlertState(decision.nextState);
-    const AlertMessage message = alertMessage(decision, kFixedFormat);
-    if (!sendNotification(message))
-        say(err, message.summary + QStringLiteral(": ") + message.body);
+    const AlertThreshold threshold = settings.watchSettings().threshold;
+    if (loaded.whole()) {
+        const AlertDecision decision =
+            decideAlert(setup.clock(), loaded.content.points, threshold, settings.alertState());
+        if (decision.fire) {
+            settings.setAlertState(decision.nextState);
+            sendAlert(alertMessage(decision, kFixedFormat), err);
+        }
+    }
+    const ForecastAlertDecision ahead =
+        decideForecastAlert(setup.clock(), forecast.shown, forecast.copy.content.issued, threshold,
+                            settings.forecastAlertState());
+    if (ahead.fire) {
+        settings.setForecastAlertState(ahead.nextState);
+        sendAlert(forecastAlertMessage(ahead, kFixedFormat), err);
+    }
 }
 
 // Opens the history; what its opening says (a damaged file moved aside, no history kept) goes to
@@ -216,18 +253,22 @@ int run(const CommandLineRequest& request, const CommandLineSetup& setup, QTextS
     keepInHistory(*loaded, setup, err);
 
     const std::vector<KIndexPoint>& points = loaded->content.points;
+    const KeptForecast forecast = loadForecast(request, setup, points, err);
     if (request.action == CommandLineRequest::Action::ExportCsv) {
-        writeCsv(out, reportRows(points), CsvColumns::TimeValueAndKind);
+        std::vector<CsvRow> rows = reportRows(points);
+        const std::vector<CsvRow> ahead = forecastRows(forecast.shown);
+        rows.insert(rows.end(), ahead.begin(), ahead.end());
+        writeCsv(out, std::move(rows), CsvColumns::TimeValueAndKind);
         return kExitShown;
     }
-    const Summary summary = buildSummary(loaded->bytes, points, setup.clock(), kFixedFormat);
+    const Summary summary = buildSummary(loaded->bytes, points, setup.clock(), kFixedFormat, forecast.shown);
     if (request.json)
         out << statusLine(statusJson(summary, points)) << '\n';
     else
         out << summaryLine(summary) << '\n';
     out.flush();
-    if (request.notify && loaded->whole())
-        alertIfDue(points, setup, err);
+    if (request.notify)
+        alertIfDue(*loaded, forecast, setup, err);
     return kExitShown;
 }
 

@@ -1,6 +1,7 @@
 // kpviewer without a window: the options of app/commandlineoptions.h carried out with no display,
-// data on standard output, messages on standard error (one line each, "kpviewer: " first). Every
-// report loaded is merged into the history, from which the longer CSV ranges come. Texts
+// data on standard output, messages on standard error (one line each, "kpviewer: " first). The
+// three-day forecast is fetched after the report (unless offline) and shown after it in the summary
+// and the CSV. Every report loaded is merged into the history, from which the longer CSV ranges come. Texts
 // use fixed format settings ("." decimal, ":" time separator) whatever the locale, so scripts read
 // the same output everywhere; all times are UTC.
 #pragma once
@@ -24,14 +25,15 @@ inline constexpr int kExitUsage = 2;         // the options make no sense
 // Whether standard error is a terminal (then the import shows a progress line there).
 bool standardErrorIsTerminal();
 
-// Where a run gets the report from, where its copy lies, where the settings file (the alert
-// threshold and the last alert, shared with the window) and the history lie, where the Kp record
-// comes from, and what time it is. The defaults are the build settings, DGD.txt in the working
-// directory, the user's settings file, $XDG_DATA_HOME/kpviewer/history.sqlite and the system's
-// clock; tests set their own.
+// Where a run gets the report and the forecast from, where the report's copy lies (the forecast's
+// lies beside it), where the settings file (the alert threshold and the last alerts, shared with
+// the window) and the history lie, where the Kp record comes from, and what time it is. The
+// defaults are the build settings, DGD.txt in the working directory, the user's settings file,
+// $XDG_DATA_HOME/kpviewer/history.sqlite and the system's clock; tests set their own.
 struct CommandLineSetup
 {
     DownloadSource source = builtInReportSource(); // FTP, then HTTPS
+    DownloadSource forecastSource = builtInForecastSource(); // HTTPS; no way when the address is empty
     QString localFile = QStringLiteral("DGD.txt");
     Clock clock = systemClock();
     QString settingsFile = defaultSettingsPath();

@@ -6,6 +6,7 @@ namespace kp {
 namespace {
 
 const QString kReportKind = QStringLiteral("report");
+const QString kForecastKind = QStringLiteral("forecast");
 const QString kHeader = QStringLiteral("time_utc,kp");
 const QString kKindHeader = QStringLiteral(",kind");
 
@@ -21,15 +22,26 @@ QString csvField(const QString& text)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-} // namespace
-
-std::vector<CsvRow> reportRows(const std::vector<KIndexPoint>& points)
+// Every point as a row of the kind, gaps included.
+std::vector<CsvRow> pointRows(const std::vector<KIndexPoint>& points, const QString& kind)
 {
     std::vector<CsvRow> rows;
     rows.reserve(points.size());
     for (const KIndexPoint& point : points)
-        rows.push_back({point.moment, point.text, kReportKind});
+        rows.push_back({point.moment, point.text, kind});
     return rows;
+}
+
+} // namespace
+
+std::vector<CsvRow> reportRows(const std::vector<KIndexPoint>& points)
+{
+    return pointRows(points, kReportKind);
+}
+
+std::vector<CsvRow> forecastRows(const std::vector<KIndexPoint>& points)
+{
+    return pointRows(points, kForecastKind);
 }
 
 std::vector<CsvRow> historyRows(const HistoryColumns& columns)

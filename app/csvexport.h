@@ -27,6 +27,10 @@ enum class CsvColumns { TimeAndValue, TimeValueAndKind };
 // The report's points as rows of kind "report", gaps included.
 std::vector<CsvRow> reportRows(const std::vector<KIndexPoint>& points);
 
+// The forecast points shown after the report (app/forecastpoints.h, shownForecast) as rows of kind
+// "forecast", each value as the forecast wrote it, gaps (where the report has measured) included.
+std::vector<CsvRow> forecastRows(const std::vector<KIndexPoint>& points);
+
 // The stored values of history columns (read with their texts) as rows, their kinds "report", "record" or
 // "record-preliminary" (store/historyvalue.h); the gaps between them are left out.
 std::vector<CsvRow> historyRows(const HistoryColumns& columns);

@@ -1,6 +1,10 @@
 #include "app/forecastdownload.h"
 
+#include "app/forecastpoints.h"
 #include "app/reportload.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace kp {
 
@@ -22,6 +26,21 @@ LoadedForecast readForecastCopy(const QString& path)
     if (loaded.read)
         loaded.content = readForecast(loaded.bytes);
     return loaded;
+}
+
+QString forecastCopyPath(const QString& reportCopy)
+{
+    return QFileInfo(reportCopy).dir().filePath(kForecastFileName);
+}
+
+KeptForecast readKeptForecast(const QString& path, const std::vector<KIndexPoint>& report,
+                              const FormatSettings& fs)
+{
+    KeptForecast kept;
+    kept.copy = readForecastCopy(path);
+    if (kept.copy.usable())
+        kept.shown = shownForecast(report, kept.copy.content, fs);
+    return kept;
 }
 
 } // namespace kp

@@ -7,15 +7,21 @@
 
 #include "fetch/canceltoken.h"
 #include "fetch/downloadsource.h"
+#include "platform/formatsettings.h"
 #include "report/forecast.h"
+#include "report/report.h"
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 namespace kp {
 
 // The copy's file name, beside the report's.
 inline const QString kForecastFileName = QStringLiteral("forecast.txt");
+
+// Where the forecast's copy lies: kForecastFileName in the folder of the report's copy.
+QString forecastCopyPath(const QString& reportCopy);
 
 // What the copy must be: a forecast (report/forecast.h, checkForecast).
 SinkRules forecastRules();
@@ -37,5 +43,15 @@ struct LoadedForecast
 
 // Reads the copy; never throws. A copy that is missing is no forecast, with the reason.
 LoadedForecast readForecastCopy(const QString& path);
+
+// The copy read and placed after the report's points: what the window and the command line show.
+struct KeptForecast
+{
+    LoadedForecast copy;
+    std::vector<KIndexPoint> shown; // shownForecast's points; empty when none is shown
+};
+
+KeptForecast readKeptForecast(const QString& path, const std::vector<KIndexPoint>& report,
+                              const FormatSettings& fs);
 
 } // namespace kp

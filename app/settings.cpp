@@ -19,6 +19,7 @@ const QString kKeepInTrayKey = QStringLiteral("tray/keepWatching");
 const QString kLastMomentKey = QStringLiteral("alerts/lastMoment");
 const QString kLastLevelKey = QStringLiteral("alerts/lastLevel");
 const QString kChartRangeKey = QStringLiteral("chart/range");
+const QString kLastForecastIssueKey = QStringLiteral("alerts/lastForecastIssue");
 
 const QString kOff = QStringLiteral("off");
 const QString kTrue = QStringLiteral("true");
@@ -173,16 +174,6 @@ AlertState SettingsFile::alertState() const
     return {moment.toUTC(), *level};
 }
 
-bool SettingsFile::written(QSettings& file) const
-{
-    file.sync();
-    if (file.status() == QSettings::AccessError) {
-        warn_(QStringLiteral("kpviewer: the settings file %1 cannot be written").arg(path_));
-        return false;
-    }
-    return true;
-}
-
 HistoryRange SettingsFile::chartRange() const
 {
     const Reader file(path_, warn_);
@@ -197,6 +188,20 @@ HistoryRange SettingsFile::chartRange() const
     return *range;
 }
 
+ForecastAlertState SettingsFile::forecastAlertState() const
+{
+    const Reader file(path_, warn_);
+    const std::optional<QString> text = file.text(kLastForecastIssueKey);
+    if (!text)
+        return {};
+    const QDateTime issued = QDateTime::fromString(*text, Qt::ISODate);
+    if (!issued.isValid()) {
+        file.outOfRange(kLastForecastIssueKey, *text, QStringLiteral("none"));
+        return {};
+    }
+    return {issued.toUTC()};
+}
+
 bool SettingsFile::setWatchSettings(const WatchSettings& settings)
 {
     QSettings file(path_, QSettings::IniFormat);
@@ -204,14 +209,14 @@ bool SettingsFile::setWatchSettings(const WatchSettings& settings)
     file.setValue(kLoadAtStartKey, settings.loadAtStart ? kTrue : kFalse);
     file.setValue(kThresholdKey, thresholdKey(settings.threshold));
     file.setValue(kKeepInTrayKey, settings.keepInTray ? kTrue : kFalse);
-    return written(file);
+    return synced(file);
 }
 
 bool SettingsFile::setChartRange(HistoryRange range)
 {
     QSettings file(path_, QSettings::IniFormat);
     file.setValue(kChartRangeKey, historyRangeKey(range));
-    return written(file);
+    return synced(file);
 }
 
 bool SettingsFile::setAlertState(const AlertState& state)
@@ -224,7 +229,27 @@ bool SettingsFile::setAlertState(const AlertState& state)
         file.remove(kLastMomentKey);
         file.remove(kLastLevelKey);
     }
-    return written(file);
+    return synced(file);
+}
+
+bool SettingsFile::synced(QSettings& file) const
+{
+    file.sync();
+    if (file.status() == QSettings::AccessError) {
+        warn_(QStringLiteral("kpviewer: the settings file %1 cannot be written").arg(path_));
+        return false;
+    }
+    return true;
+}
+
+bool SettingsFile::setForecastAlertState(const ForecastAlertState& state)
+{
+    QSettings file(path_, QSettings::IniFormat);
+    if (state.issued.isValid())
+        file.setValue(kLastForecastIssueKey, state.issued.toUTC().toString(Qt::ISODate));
+    else
+        file.remove(kLastForecastIssueKey);
+    return synced(file);
 }
 
 } // namespace kp

@@ -9,11 +9,14 @@
 //                                        or all of the history (30d)
 //   alerts/lastMoment     the start of the last alerted value's interval, ISO 8601 UTC
 //   alerts/lastLevel      active | G1 ... G5, the level alerted then
+//   alerts/lastForecastIssue  the issue time of the last forecast alerted, ISO 8601 UTC (apart from
+//                         the two above: the forecast's alert and the measured values' keep their own)
 // A file that is damaged, or a value that is out of range, gives that key's default and one line
 // on standard error (through the warning sink), never a failure.
 #pragma once
 
 #include "app/alert.h"
+#include "app/forecastalert.h"
 #include "app/historyrange.h"
 
 #include <QString>
@@ -62,15 +65,17 @@ public:
     WatchSettings watchSettings() const;
     AlertState alertState() const;
     HistoryRange chartRange() const;
+    ForecastAlertState forecastAlertState() const;
 
     // False (and a warning) when the file could not be written.
     bool setWatchSettings(const WatchSettings& settings);
     bool setAlertState(const AlertState& state);
     bool setChartRange(HistoryRange range);
+    bool setForecastAlertState(const ForecastAlertState& state);
 
 private:
-    // Writes `file` out; false (and a warning) when it could not be written.
-    bool written(QSettings& file) const;
+    // Writes the file out; false (and a warning) when it could not be written.
+    bool synced(QSettings& file) const;
 
     QString path_;
     SettingsWarning warn_;

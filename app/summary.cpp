@@ -52,7 +52,8 @@ QString staleText(const QDateTime& newest, const QDateTime& now)
 QString Summary::plainText() const
 {
     QStringList lines;
-    for (const QString* part : {&issued, &latest, &level, &stale, &forecast, &alert, &watch, &history}) {
+    for (const QString* part :
+         {&issued, &latest, &level, &stale, &forecast, &alert, &forecastAlert, &watch, &history}) {
         if (!part->isEmpty())
             lines << (part == &level ? QStringLiteral("Level: ") + level : *part);
     }

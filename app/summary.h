@@ -41,6 +41,7 @@ struct Summary
     QString forecast;     // the forecast part (see ForecastSummary); empty when no forecast is shown
     QColor forecastColor; // its level's colour from G1 on (invalid below)
     QString alert;        // the alert shown here when no notification service took it; else empty
+    QString forecastAlert; // the same for the forecast's alert
     QString watch;        // when the next check is ("next check 18:35 UTC"); empty when none is due
     QString history;      // what a longer range on the chart adds: the Kp record's credit when its
                           // values are shown, or that nothing is stored (app/shownhistory.h)

@@ -43,8 +43,22 @@ struct AxisMapper
         return std::clamp(startPixel + offset, -kPixelLimit, kPixelLimit);
     }
 
-    // Value -> the nearest whole pixel.
-    int toPixel(double value) const { return int(std::lround(toPixelF(value))); }
+    // Value -> the nearest whole pixel, halves away from zero (as std::lround). Written out for the
+    // clamped range, where truncation and the exact remainder decide it, since the reduced drawing
+    // maps a few points per pixel column and a library call each would cost as much as the rest.
+    int toPixel(double value) const
+    {
+        const double pixel = toPixelF(value);
+        if (!(std::fabs(pixel) <= kPixelLimit))
+            return int(std::lround(pixel)); // NaN (a range that is NaN itself)
+        int whole = int(pixel);             // towards zero
+        const double rest = pixel - whole;  // exact: |pixel| < 2^23
+        if (rest >= 0.5)
+            ++whole;
+        else if (rest <= -0.5)
+            --whole;
+        return whole;
+    }
 
     bool operator==(const AxisMapper&) const = default;
 };

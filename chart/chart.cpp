@@ -47,6 +47,18 @@ Series* Chart::addSeries(std::unique_ptr<Series> series)
     return added;
 }
 
+void Chart::removeSeries(Series* series)
+{
+    const auto found = std::ranges::find_if(series_, [series](const auto& s) { return s.get() == series; });
+    if (found == series_.end())
+        return;
+    // What the renderer found for it goes with it: a series made later at the same address starts
+    // afresh.
+    renderer_.forgetSeries(series);
+    series_.erase(found);
+    settingChanged();
+}
+
 Series* Chart::series(int i) const
 {
     if (i < 0 || i >= seriesCount())
@@ -181,6 +193,17 @@ QImage Chart::renderImage(qreal dpi, qreal devicePixelRatio)
     QImage image = newImage(dpi, devicePixelRatio);
     drawComplete(image);
     return image;
+}
+
+Chart::ExtraMemory Chart::extraMemory() const
+{
+    ExtraMemory memory;
+    for (const auto& s : series_) {
+        memory.pyramids += s->pyramidBytes();
+        memory.strideIndexes += s->strideIndexBytes();
+    }
+    memory.keptColumns = renderer_.keptColumnBytes();
+    return memory;
 }
 
 void Chart::ensureLayout() const

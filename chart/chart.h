@@ -48,6 +48,9 @@ public:
     {
         return static_cast<T*>(addSeries(std::unique_ptr<Series>(std::move(series))));
     }
+    // Removes the series and destroys it; the series after it move up one index. Nothing happens
+    // for a series that is not this chart's.
+    void removeSeries(Series* series);
     int seriesCount() const { return int(series_.size()); }
     // Series i; throws ListIndexError("List index out of bounds (%d)") when out of range.
     Series* series(int i) const;
@@ -98,6 +101,15 @@ public:
     const QImage& keptImage() const { return kept_; }
     // How many times the cached layer has been drawn (for tests and benchmarks).
     int layerBuildCount() const { return renderer_.layerBuildCount(); }
+    // The memory the chart holds beside its series' points and its images, in bytes (for
+    // benchmarks): the series' pyramids and stride indexes, and what the drawing keeps per column.
+    struct ExtraMemory
+    {
+        std::size_t pyramids = 0;
+        std::size_t strideIndexes = 0;
+        std::size_t keptColumns = 0;
+    };
+    ExtraMemory extraMemory() const;
 
 signals:
     void mouseMoved(Qt::KeyboardModifiers modifiers, int x, int y);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace kp {
 namespace {
@@ -152,15 +153,15 @@ LabelExtent labelExtent(const Axis& axis, const AxisLabel& label, const QFontMet
 }
 
 // Takes the label when it fits inside the chart (`extent` is the chart's size along the axis) and
-// does not overlap the one kept before it.
-void keepIfSpaced(const Axis& axis, AxisLabel label, const QFontMetrics& metrics, int extent,
-                  LabelSpacer& spacer, std::vector<AxisLabel>& kept)
+// does not overlap the one kept before it; returns where it lies when it was taken.
+std::optional<LabelExtent> keepIfSpaced(const Axis& axis, AxisLabel label, const QFontMetrics& metrics,
+                                        int extent, LabelSpacer& spacer, std::vector<AxisLabel>& kept)
 {
     const LabelExtent at = labelExtent(axis, label, metrics);
-    if (at.start < 0 || at.end > extent)
-        return;
-    if (spacer.accept(at.start, at.end))
-        kept.push_back(std::move(label));
+    if (at.start < 0 || at.end > extent || !spacer.accept(at.start, at.end))
+        return std::nullopt;
+    kept.push_back(std::move(label));
+    return at;
 }
 
 // Leaves out every label that would overlap the one kept before it or would not fit inside the
@@ -182,6 +183,10 @@ std::vector<AxisLabel> keepSpaced(const Axis& axis, std::vector<AxisLabel> label
 // right of its point, so no point left of that column can be kept. The cost is a few searches and
 // text measures per pixel column at most, whatever the point count; where each column holds at
 // most one point the labels are those of looking at every point.
+// A run with more points than the plot has columns has a labelled point in about every column:
+// there the next label is looked for from the column where one as wide as the last kept one would
+// start clear of it, so a label costs a measure or two rather than one per column of its half
+// width. Labels of one width (times in one format) stand where looking at every column puts them.
 void addSpacedPointLabels(const Axis& axis, const Series& source, const QFontMetrics& metrics,
                           const QRect& plot, int extent, int fromColumn, LabelSpacer& spacer,
                           std::vector<AxisLabel>& kept)
@@ -199,10 +204,12 @@ void addSpacedPointLabels(const Axis& axis, const Series& source, const QFontMet
     }
 
     const std::vector<double>& x = source.xValues();
+    const bool dense = ordered.last - ordered.first + 1 > plot.width();
+    int ahead = 0; // how far left of its point the last kept label starts, in a dense run
     int column = std::max(plot.left(), fromColumn);
     int from = ordered.first;
     while (true) {
-        column = std::max(column, spacer.nextStart());
+        column = std::max(column, spacer.nextStart() + ahead);
         const int i = firstAtColumn(source, m, from, ordered.last, column);
         if (i > ordered.last)
             break;
@@ -211,9 +218,10 @@ void addSpacedPointLabels(const Axis& axis, const Series& source, const QFontMet
             break;
         for (int k = i; k <= ordered.last && k < i + kLabelProbe && m.toPixel(x[std::size_t(k)]) == pixel;
              ++k) {
-            QString text = source.label(k);
-            if (!text.isEmpty()) {
-                keepIfSpaced(axis, {pixel, std::move(text)}, metrics, extent, spacer, kept);
+            if (source.hasLabel(k)) {
+                const auto at = keepIfSpaced(axis, {pixel, source.label(k)}, metrics, extent, spacer, kept);
+                if (at && dense)
+                    ahead = pixel - at->start;
                 break;
             }
         }

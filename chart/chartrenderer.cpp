@@ -61,6 +61,21 @@ const ColumnMemo* ChartRenderer::columnMemo(const Series& series) const
     return found == lineCaches_.end() ? nullptr : &found->second.memo;
 }
 
+void ChartRenderer::forgetSeries(const Series* series)
+{
+    lineCaches_.erase(series);
+    // The layer's key names the series it was drawn for: it is drawn again.
+    layer_ = QImage();
+}
+
+std::size_t ChartRenderer::keptColumnBytes() const
+{
+    std::size_t total = 0;
+    for (const auto& [series, cache] : lineCaches_)
+        total += cache.memo.bytes() + cache.columns.bytes();
+    return total;
+}
+
 void ChartRenderer::paintSeriesAt(QPainter& painter, const Series& series)
 {
     if (series.kind() != Series::Kind::Line) {

@@ -72,6 +72,10 @@ public:
     int layerBuildCount() const { return layerBuilds_; }
     // What the last drawing of the series found per column, or nullptr.
     const ColumnMemo* columnMemo(const Series& series) const;
+    // Drops what was kept for a series that is going away.
+    void forgetSeries(const Series* series);
+    // The memory the line series' kept columns and column records hold, in bytes (for benchmarks).
+    std::size_t keptColumnBytes() const;
 
 private:
     // What the cached layer was drawn for; a complete redraw draws it again when any part differs.

@@ -30,6 +30,8 @@ struct ColumnMemo
     std::vector<int> rowLow;
     std::vector<int> rowHigh;
 
+    // The memory it holds, in bytes (for benchmarks).
+    std::size_t bytes() const { return (starts.capacity() + rowLow.capacity() + rowHigh.capacity()) * sizeof(int); }
     int lastColumn() const { return firstColumn + int(rowLow.size()) - 1; }
     bool covers(int column) const { return column >= firstColumn && column <= lastColumn(); }
     bool matches(const Series& s, std::uint64_t version, const AxisMapper& h, const AxisMapper& v) const

@@ -9,9 +9,12 @@ ValueExtent MinMaxPyramid::blockExtent(const std::vector<double>& values, std::s
 
 void MinMaxPyramid::grow(const std::vector<double>& values) const
 {
+    const std::size_t complete = values.size() / kPyramidBlock;
+    // Every level is complete whenever the lowest is: each change keeps them so.
+    if (!levels_.empty() && levels_[0].size() == complete)
+        return;
     if (levels_.empty())
         levels_.emplace_back();
-    const std::size_t complete = values.size() / kPyramidBlock;
     for (std::size_t j = levels_[0].size(); j < complete; ++j)
         levels_[0].push_back(blockExtent(values, j));
     for (std::size_t level = 1;; ++level) {
@@ -101,20 +104,22 @@ ValueExtent MinMaxPyramid::extent(const std::vector<double>& values, std::size_t
     return e;
 }
 
-std::vector<MinMaxPyramid::Node> MinMaxPyramid::coveringNodes(std::size_t a, std::size_t b)
+MinMaxPyramid::Nodes MinMaxPyramid::coveringNodes(std::size_t a, std::size_t b)
 {
-    std::vector<Node> leftNodes;
-    std::vector<Node> rightNodes;
+    Nodes nodes;
+    std::array<Node, std::numeric_limits<std::size_t>::digits> right;
+    std::size_t rightCount = 0;
     for (std::size_t level = 0; a < b; ++level) {
         if (a & 1)
-            leftNodes.push_back({level, a++});
+            nodes.at[nodes.count++] = {level, a++};
         if (b & 1)
-            rightNodes.push_back({level, --b});
+            right[rightCount++] = {level, --b};
         a >>= 1;
         b >>= 1;
     }
-    leftNodes.insert(leftNodes.end(), rightNodes.rbegin(), rightNodes.rend());
-    return leftNodes;
+    while (rightCount > 0)
+        nodes.at[nodes.count++] = right[--rightCount];
+    return nodes;
 }
 
 std::vector<std::size_t> MinMaxPyramid::levelSizes() const
@@ -123,6 +128,14 @@ std::vector<std::size_t> MinMaxPyramid::levelSizes() const
     for (const auto& level : levels_)
         sizes.push_back(level.size());
     return sizes;
+}
+
+std::size_t MinMaxPyramid::bytes() const
+{
+    std::size_t total = levels_.capacity() * sizeof(levels_[0]);
+    for (const auto& level : levels_)
+        total += level.capacity() * sizeof(ValueExtent);
+    return total;
 }
 
 } // namespace kp

@@ -9,17 +9,22 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <vector>
 
 namespace kp {
 
-// Values per block of the pyramid's lowest level: small, so that the partial blocks at both ends
-// of a range (a pixel column's) cost a few reads; the pyramid of a 10,000,000-value array takes
-// about 30 MB.
-constexpr std::size_t kPyramidBlock = 16;
+// Values per block of the pyramid's lowest level. The partial blocks at both ends of a range (a
+// pixel column's) are read value by value, two pairs at a time; a node is 24 bytes and the levels
+// together hold about two nodes a block, so the pyramid takes 48 / kPyramidBlock bytes a value.
+// Measured (callgrind, perf/chart_bench): 32 costs a range change 1 to 2% more instructions than
+// 16 and nothing elsewhere, for half the memory (1.5 bytes a value; 15 MB for 10,000,000 values);
+// 64 costs 3 to 5%, 128 and more 12% and up.
+constexpr std::size_t kPyramidBlock = 32;
 // Raw values are tested in chunks of this many: the chunk's extent first, then its values.
 constexpr std::size_t kPyramidChunk = 16;
 
@@ -69,28 +74,48 @@ struct ValueExtent
         return e;
     }
 
-    // The extent of values[0, count): the same as adding each, in a loop without branches for
-    // the common case of finite values and NaNs.
+    // The extent of values[0, count): the same as adding each, in a loop without branches over
+    // pairs of values (two vector registers of two lanes each, SSE2 on x86-64) for the common
+    // case of finite values and NaNs. v - v is 0 for a finite value and NaN for a NaN or an
+    // infinity, so the lanes' sums of it tell whether anything but finite values stands there.
     static ValueExtent of(const double* values, std::size_t count)
     {
-        double low = std::numeric_limits<double>::infinity();
-        double high = -std::numeric_limits<double>::infinity();
-        bool gap = false;
-        for (std::size_t i = 0; i < count; ++i) {
+        using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        Pair low[2] = {{inf, inf}, {inf, inf}};
+        Pair high[2] = {{-inf, -inf}, {-inf, -inf}};
+        Pair odd[2] = {{0, 0}, {0, 0}};
+        std::size_t i = 0;
+        for (; i + 4 <= count; i += 4) {
+            for (int k = 0; k < 2; ++k) {
+                Pair v;
+                std::memcpy(&v, values + i + 2 * k, sizeof v);
+                low[k] = v < low[k] ? v : low[k]; // a NaN compares false: left out
+                high[k] = v > high[k] ? v : high[k];
+                odd[k] += v - v;
+            }
+        }
+        double lowest = std::min(std::min(low[0][0], low[0][1]), std::min(low[1][0], low[1][1]));
+        double highest = std::max(std::max(high[0][0], high[0][1]), std::max(high[1][0], high[1][1]));
+        double sum = (odd[0][0] + odd[0][1]) + (odd[1][0] + odd[1][1]);
+        for (; i < count; ++i) {
             const double v = values[i];
-            low = v < low ? v : low; // a NaN compares false: left out
-            high = v > high ? v : high;
-            gap = gap || v != v;
+            lowest = v < lowest ? v : lowest;
+            highest = v > highest ? v : highest;
+            sum += v - v;
         }
         ValueExtent e;
-        if (low == -std::numeric_limits<double>::infinity() || high == std::numeric_limits<double>::infinity()) {
-            for (std::size_t i = 0; i < count; ++i) // an infinity among them
-                e.add(values[i]);
+        e.minimum = lowest;
+        e.maximum = highest;
+        if (sum == sum)
+            return e; // finite values only
+        if (lowest == -inf || highest == inf) {
+            e = ValueExtent();
+            for (std::size_t j = 0; j < count; ++j) // an infinity among them
+                e.add(values[j]);
             return e;
         }
-        e.minimum = low;
-        e.maximum = high;
-        e.gap = gap;
+        e.gap = true; // a NaN among them
         return e;
     }
 };
@@ -126,6 +151,8 @@ public:
 
     // Blocks complete at each level (for tests).
     std::vector<std::size_t> levelSizes() const;
+    // The memory its levels hold, in bytes (for benchmarks).
+    std::size_t bytes() const;
 
 private:
     // Completes every level up to the last complete block of `values`.
@@ -151,8 +178,16 @@ private:
         std::size_t level;
         std::size_t index;
     };
-    // The few nodes that cover the whole blocks [a, b), left to right.
-    static std::vector<Node> coveringNodes(std::size_t a, std::size_t b);
+    // The few nodes that cover the whole blocks [a, b), left to right (at most two a level), without
+    // an allocation.
+    struct Nodes
+    {
+        std::array<Node, 2 * std::numeric_limits<std::size_t>::digits> at;
+        std::size_t count = 0;
+        const Node* begin() const { return at.data(); }
+        const Node* end() const { return at.data() + count; }
+    };
+    static Nodes coveringNodes(std::size_t a, std::size_t b);
 
     // levels_[k][j] covers values [j * kPyramidBlock * 2^k, (j + 1) * kPyramidBlock * 2^k); only
     // complete nodes are kept. Grown lazily by queries, hence mutable.
@@ -266,8 +301,8 @@ std::size_t MinMaxPyramid::findLast(const std::vector<double>& values, std::size
     const std::size_t tailStart = end / kPyramidBlock * kPyramidBlock;
     if (const std::size_t found = scanValuesBack(values, tailStart, end, test); found != values.size())
         return found;
-    const std::vector<Node> nodes = coveringNodes(headEnd / kPyramidBlock, tailStart / kPyramidBlock);
-    for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
+    const Nodes nodes = coveringNodes(headEnd / kPyramidBlock, tailStart / kPyramidBlock);
+    for (const Node* node = nodes.end(); node-- != nodes.begin();) {
         if (!test(levels_[node->level][node->index]))
             continue;
         const std::size_t found = descendBack(values, node->level, node->index, test);

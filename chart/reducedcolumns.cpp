@@ -12,6 +12,39 @@ namespace {
 
 using Vertex = ReducedColumns::Vertex;
 
+// A column of more points than this whose points are shifted by at most this many at either end
+// from a previous column's may be worked out from that column's vertices.
+constexpr int kSlidPoints = 32;
+
+// Appends the vertices of a column to `out`.
+struct VertexWriter
+{
+    const std::vector<double>& y;
+    std::vector<Vertex>& out;
+
+    Vertex& add(Vertex::Kind kind)
+    {
+        out.emplace_back().kind = kind;
+        return out.back();
+    }
+    void point(int i)
+    {
+        Vertex& v = add(Vertex::Kind::Point);
+        v.index = i;
+        v.y = y[std::size_t(i)];
+    }
+    void cut() { add(Vertex::Kind::Cut); }
+    void span(const ValueExtent& extent) { add(Vertex::Kind::Span).extent = extent; }
+    // The run [a, b) of points without NaN, more than two, whose values between its first and its
+    // last point have the extent `between`: its first point, a stroke over them, its last.
+    void stroked(int a, int b, const ValueExtent& between)
+    {
+        point(a);
+        span(between);
+        point(b - 1);
+    }
+};
+
 // Appends the vertices of the column that holds the points [first, end). A column of a few points
 // has each of them. A larger one has its first point, a stroke over the values between, and its
 // last point; when NaN points stand in it, the run before its first NaN and the run after its last
@@ -20,23 +53,13 @@ using Vertex = ReducedColumns::Vertex;
 void appendColumn(const Series& series, int first, int end, std::vector<Vertex>& out)
 {
     const std::vector<double>& y = series.yValues();
-    const auto add = [&](Vertex::Kind kind) -> Vertex& {
-        out.emplace_back().kind = kind;
-        return out.back();
-    };
-    const auto point = [&](int i) {
-        Vertex& v = add(Vertex::Kind::Point);
-        v.index = i;
-        v.y = y[std::size_t(i)];
-    };
-    const auto cut = [&] { add(Vertex::Kind::Cut); };
-    const auto span = [&](const ValueExtent& extent) { add(Vertex::Kind::Span).extent = extent; };
+    VertexWriter write{y, out};
     if (end - first <= kDirectPointsPerColumn) {
         for (int i = first; i < end; ++i) {
             if (std::isnan(y[std::size_t(i)]))
-                cut();
+                write.cut();
             else
-                point(i);
+                write.point(i);
         }
         return;
     }
@@ -44,18 +67,19 @@ void appendColumn(const Series& series, int first, int end, std::vector<Vertex>&
     const auto reduce = [&](int a, int b) {
         if (b - a <= 2) {
             for (int i = a; i < b; ++i)
-                point(i);
+                write.point(i);
             return;
         }
-        point(a);
-        span(series.yExtent(a + 1, b - 1));
-        point(b - 1);
+        write.stroked(a, b, series.yExtent(a + 1, b - 1));
     };
+    // Every value the same (a reference line): the values between are the series' own, no query.
+    if (const ValueExtent all = series.yExtent(); all.minimum == all.maximum && !all.nonFinite && !all.gap) {
+        write.stroked(first, end, all);
+        return;
+    }
     const ValueExtent inner = series.yExtent(first + 1, end - 1); // with whether a NaN stands there
     if (!inner.gap && !std::isnan(y[std::size_t(first)]) && !std::isnan(y[std::size_t(end - 1)])) {
-        point(first);
-        span(inner);
-        point(end - 1);
+        write.stroked(first, end, inner);
         return;
     }
     const auto isGap = [](const ValueExtent& e) { return e.gap; };
@@ -63,12 +87,12 @@ void appendColumn(const Series& series, int first, int end, std::vector<Vertex>&
     const int gapFirst = int(pyramid.findFirst(y, std::size_t(first), std::size_t(end), isGap));
     const int gapLast = int(pyramid.findLast(y, std::size_t(first), std::size_t(end), isGap));
     reduce(first, gapFirst);
-    cut();
+    write.cut();
     if (gapLast > gapFirst + 1) {
         const ValueExtent middle = series.yExtent(gapFirst + 1, gapLast);
         if (!middle.empty()) {
-            span(middle);
-            cut();
+            write.span(middle);
+            write.cut();
         }
     }
     reduce(gapLast + 1, end);
@@ -79,36 +103,43 @@ void appendColumn(const Series& series, int first, int end, std::vector<Vertex>&
 void ReducedColumns::update(const Series& series, int first, int last, const AxisMapper& horizontal,
                             const AxisMapper& vertical)
 {
-    if (valid_ && series_ == &series && first_ == first && last_ == last && horizontal_ == horizontal) {
-        written_.clear();
-        if (series.forEachYWriteSince(pointsVersion_, [this](int i) { written_.push_back(i); })) {
-            if (vertical != vertical_) {
-                vertical_ = vertical;
-                mapRows(vertices_.begin(), vertices_.end());
-            }
-            std::sort(written_.begin(), written_.end());
-            std::size_t rebuilt = columns_.size(); // none yet
-            for (const int i : written_) {
-                if (i < first_ || i > last_)
-                    continue;
-                const auto after =
-                    std::upper_bound(columns_.begin(), columns_.end(), i,
-                                     [](int index, const Column& c) { return index < c.first; });
-                const std::size_t c = std::size_t(after - columns_.begin()) - 1;
-                if (c != rebuilt) // points of one column come one after the other
-                    rebuildColumn(series, c);
-                rebuilt = c;
-            }
-            pointsVersion_ = series.pointsVersion();
-            return;
+    written_.clear();
+    // Set-Y is all that changed the points since the columns were built (or nothing did): the
+    // columns of other points still hold.
+    const bool replayed = valid_ && series_ == &series &&
+                          series.forEachYWriteSince(pointsVersion_, [this](int i) { written_.push_back(i); });
+    std::sort(written_.begin(), written_.end());
+    pointsVersion_ = series.pointsVersion();
+    if (replayed && first_ == first && last_ == last && horizontal_ == horizontal) {
+        if (vertical != vertical_) {
+            vertical_ = vertical;
+            mapRows(vertices_.begin(), vertices_.end());
         }
+        std::size_t rebuilt = columns_.size(); // none yet
+        for (const int i : written_) {
+            if (i < first_ || i > last_)
+                continue;
+            const auto after = std::upper_bound(columns_.begin(), columns_.end(), i,
+                                                [](int index, const Column& c) { return index < c.first; });
+            const std::size_t c = std::size_t(after - columns_.begin()) - 1;
+            if (c != rebuilt) // points of one column come one after the other
+                rebuildColumn(series, c);
+            rebuilt = c;
+        }
+        return;
     }
     series_ = &series;
-    pointsVersion_ = series.pointsVersion();
     first_ = first;
     last_ = last;
     horizontal_ = horizontal;
     vertical_ = vertical;
+    if (replayed) {
+        // Another range or plot: what the columns were becomes what the new ones may take from.
+        std::swap(columns_, previousColumns_);
+        std::swap(vertices_, previousVertices_);
+    } else {
+        previousColumns_.clear();
+    }
     build(series);
     valid_ = true;
 }
@@ -132,25 +163,116 @@ void ReducedColumns::mapRows(std::vector<Vertex>::iterator begin, std::vector<Ve
     }
 }
 
+bool ReducedColumns::takePrevious(const Series& series, int first, int pixel, std::size_t& previous,
+                                  std::size_t& written, Column& column)
+{
+    while (previous < previousColumns_.size() && previousColumns_[previous].first < first)
+        ++previous;
+    if (previous == previousColumns_.size() || previousColumns_[previous].first != first)
+        return false;
+    const Column& before = previousColumns_[previous];
+    // Its points make one column still when the last maps to the first one's pixel (the mapping
+    // never decreases along the run) and the point after it, if the run goes on, maps further.
+    const std::vector<double>& x = series.xValues();
+    if (before.end - 1 > last_ || horizontal_.toPixel(x[std::size_t(before.end - 1)]) != pixel ||
+        (before.end <= last_ && horizontal_.toPixel(x[std::size_t(before.end)]) <= pixel))
+        return false;
+    while (written < written_.size() && written_[written] < first)
+        ++written;
+    if (written < written_.size() && written_[written] < before.end)
+        return false; // a point of it was set since
+    column.end = before.end;
+    column.vertexBegin = int(vertices_.size());
+    vertices_.insert(vertices_.end(), previousVertices_.begin() + before.vertexBegin,
+                     previousVertices_.begin() + before.vertexEnd);
+    column.vertexEnd = int(vertices_.size());
+    return true;
+}
+
+bool ReducedColumns::slidePrevious(const Series& series, const Column& column, std::size_t previous)
+{
+    // The previous column nearest in its first point: the one before the cursor or at it.
+    const Column* before = nullptr;
+    for (const std::size_t c : {previous - 1, previous}) {
+        if (c < previousColumns_.size() && std::abs(previousColumns_[c].first - column.first) <= kSlidPoints &&
+            std::abs(previousColumns_[c].end - column.end) <= kSlidPoints &&
+            (!before || std::abs(previousColumns_[c].first - column.first) < std::abs(before->first - column.first)))
+            before = &previousColumns_[c];
+    }
+    if (!before || before->end - before->first <= kDirectPointsPerColumn ||
+        column.end - column.first <= kDirectPointsPerColumn || before->vertexEnd - before->vertexBegin != 3)
+        return false;
+    // Its first point, a stroke and its last: no NaN among its points.
+    const Vertex* was = previousVertices_.data() + before->vertexBegin;
+    const Vertex& stroke = was[1];
+    if (was[0].kind != Vertex::Kind::Point || stroke.kind != Vertex::Kind::Span ||
+        was[2].kind != Vertex::Kind::Point || !stroke.extent.hasFinite())
+        return false;
+    // No point of either column set since.
+    const auto set = std::lower_bound(written_.begin(), written_.end(), std::min(before->first, column.first));
+    if (set != written_.end() && *set < std::max(before->end, column.end))
+        return false;
+    const std::vector<double>& y = series.yValues();
+    if (std::isnan(y[std::size_t(column.first)]) || std::isnan(y[std::size_t(column.end - 1)]))
+        return false;
+    // The values between the first and the last point, before (a stroke's) and now: those it
+    // leaves must lie strictly inside its extent, so that its lowest and highest stay; those it
+    // gains are added.
+    const ValueExtent& between = stroke.extent;
+    ValueExtent now = between;
+    const auto leaves = [&](int a, int b) {
+        for (int i = a; i < b; ++i) {
+            const double v = y[std::size_t(i)];
+            if (!(v > between.minimum && v < between.maximum))
+                return false; // an extreme, an infinity or a NaN
+        }
+        return true;
+    };
+    const auto gains = [&](int a, int b) {
+        for (int i = a; i < b; ++i)
+            now.add(y[std::size_t(i)]);
+    };
+    const int wasFirst = before->first + 1, wasEnd = before->end - 1;
+    const int nowFirst = column.first + 1, nowEnd = column.end - 1;
+    if (!leaves(wasFirst, std::min(nowFirst, wasEnd)) || !leaves(std::max(nowEnd, wasFirst), wasEnd))
+        return false;
+    gains(nowFirst, std::min(wasFirst, nowEnd));
+    gains(std::max(wasEnd, nowFirst), nowEnd);
+    if (now.gap)
+        return false; // a NaN came in: the column is cut
+    VertexWriter{y, vertices_}.stroked(column.first, column.end, now);
+    return true;
+}
+
 void ReducedColumns::build(const Series& series)
 {
     const AxisMapper& horizontal = horizontal_;
     columns_.clear();
     vertices_.clear();
     const std::vector<double>& x = series.xValues();
+    std::size_t previous = 0; // the first of previousColumns_ that may still be taken
+    std::size_t written = 0;  // the first of written_ that may lie in a column still to come
     for (int first = first_; first <= last_;) {
         Column column;
         column.pixel = horizontal.toPixel(x[std::size_t(first)]);
         column.first = first;
-        // Columns of a dense run hold about as many points as the one before.
-        const int expected = columns_.empty() ? 0 : columns_.back().end - columns_.back().first;
-        column.end = columnEnd(series, horizontal, first, last_, expected);
-        column.vertexBegin = int(vertices_.size());
-        appendColumn(series, column.first, column.end, vertices_);
-        column.vertexEnd = int(vertices_.size());
+        if (takePrevious(series, first, column.pixel, previous, written, column)) {
+            ++columnsTaken_;
+        } else {
+            // Columns of a dense run hold about as many points as the one before.
+            const int expected = columns_.empty() ? 0 : columns_.back().end - columns_.back().first;
+            column.end = columnEnd(series, horizontal, first, last_, expected);
+            column.vertexBegin = int(vertices_.size());
+            if (slidePrevious(series, column, previous))
+                ++columnsSlid_;
+            else
+                appendColumn(series, column.first, column.end, vertices_);
+            column.vertexEnd = int(vertices_.size());
+        }
         columns_.push_back(column);
         first = column.end;
     }
+    previousColumns_.clear();
     mapRows(vertices_.begin(), vertices_.end());
     ++builds_;
 }
@@ -175,6 +297,13 @@ void ReducedColumns::rebuildColumn(const Series& series, std::size_t c)
         }
     }
     ++columnsRebuilt_;
+}
+
+std::size_t ReducedColumns::bytes() const
+{
+    return (columns_.capacity() + previousColumns_.capacity()) * sizeof(Column) +
+           (vertices_.capacity() + previousVertices_.capacity() + scratch_.capacity()) * sizeof(Vertex) +
+           written_.capacity() * sizeof(int);
 }
 
 } // namespace kp

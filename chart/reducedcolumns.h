@@ -5,8 +5,10 @@
 // width times log n (a search for each column's end and min/max pyramid queries). Kept from one
 // drawing to the next, they are brought up to date by building again only the columns of the
 // points whose Y was set since, and by mapping the vertices again when only the vertical range
-// changed, so a redraw after a value changed costs the width, not the point count. Anything else
-// (points added, removed or moved, another horizontal range) builds them all again.
+// changed, so a redraw after a value changed costs the width, not the point count. For another
+// horizontal range or plot width they are built again, but a column whose points are still the
+// points of one column (a scroll by whole pixels moves most of them so) takes its vertices from
+// before without looking at its points. Points added, removed or moved build them all anew.
 #pragma once
 
 #include "chart/axismapper.h"
@@ -59,13 +61,30 @@ public:
 
     const std::vector<Column>& columns() const { return columns_; }
     const std::vector<Vertex>& vertices() const { return vertices_; }
-    // How many times the columns were built from nothing, and how many times a column was built
-    // again on its own, both counted from the start (for tests).
+    // How many times the columns were built (from nothing, or taking what they were before), how
+    // many times a column was built again on its own, and how many columns were taken from the
+    // ones before a build, all counted from the start (for tests).
     int builds() const { return builds_; }
     int columnsRebuilt() const { return columnsRebuilt_; }
+    int columnsTaken() const { return columnsTaken_; }
+    // How many columns were worked out from a previous column whose points were a few more or fewer.
+    int columnsSlid() const { return columnsSlid_; }
+    // The memory the columns hold, in bytes (for benchmarks).
+    std::size_t bytes() const;
 
 private:
     void build(const Series& series);
+    // When the column that starts at `first` (at `pixel`) holds the very points of one of the
+    // previous columns, none of them set since, takes that column's vertices as they are and
+    // sets the column's end; `previous` and `written` move along previousColumns_ and written_.
+    bool takePrevious(const Series& series, int first, int pixel, std::size_t& previous, std::size_t& written,
+                      Column& column);
+    // When `column` (its points known) holds the points of a previous column (near `previous`) but
+    // for a few at either end, none set since, and neither has a NaN point: appends its vertices,
+    // worked out from that column's, and returns true. That is when each value the column no
+    // longer holds between its first and last point lies strictly inside the previous stroke's
+    // extent (so its lowest and highest are still there); the values it gains are added.
+    bool slidePrevious(const Series& series, const Column& column, std::size_t previous);
     void mapRows(std::vector<Vertex>::iterator begin, std::vector<Vertex>::iterator end) const;
     // Builds column `c` again from the points, and moves the later columns' vertices when their
     // number changed.
@@ -83,9 +102,14 @@ private:
     std::vector<Column> columns_;
     std::vector<Vertex> vertices_;
     std::vector<Vertex> scratch_;
-    std::vector<int> written_;
+    std::vector<int> written_; // the points set since the columns were built, in ascending order
+    // The columns before a build for another range, while it may take from them.
+    std::vector<Column> previousColumns_;
+    std::vector<Vertex> previousVertices_;
     int builds_ = 0;
     int columnsRebuilt_ = 0;
+    int columnsTaken_ = 0;
+    int columnsSlid_ = 0;
 };
 
 } // namespace kp

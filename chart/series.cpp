@@ -64,10 +64,37 @@ QString Series::label(int i) const
     return std::size_t(i) < labels_.size() ? labels_[std::size_t(i)] : QString();
 }
 
+bool Series::hasLabel(int i) const
+{
+    assert(i >= 0 && i < count());
+    return std::size_t(i) < labels_.size() && !labels_[std::size_t(i)].isEmpty();
+}
+
+namespace {
+
+// The extent of values in ascending order without NaN: an infinity can only stand at either end.
+ValueExtent ascendingExtent(const std::vector<double>& values)
+{
+    ValueExtent e;
+    std::size_t first = 0;
+    std::size_t end = values.size();
+    for (; first < end && std::isinf(values[first]); ++first)
+        e.nonFinite = true;
+    for (; end > first && std::isinf(values[end - 1]); --end)
+        e.nonFinite = true;
+    if (first < end) {
+        e.minimum = values[first];
+        e.maximum = values[end - 1];
+    }
+    return e;
+}
+
+} // namespace
+
 ValueExtent Series::xExtent() const
 {
     if (!xAll_)
-        xAll_ = xPyramid_.extent(x_, 0, x_.size());
+        xAll_ = isXOrdered() ? ascendingExtent(x_) : xPyramid_.extent(x_, 0, x_.size());
     return *xAll_;
 }
 
@@ -128,7 +155,6 @@ int Series::insertAt(int index, double x, double y, const QString& label, TColor
     if (index == count()) {
         x_.push_back(x);
         y_.push_back(y);
-        xPyramid_.appended(x_);
         yPyramid_.appended(y_);
         xIndex_.appended(x_);
     } else {

@@ -1,9 +1,10 @@
 // A chart series: points (X, Y, label, colour) kept in contiguous arrays, with a component name,
 // a title and a series colour. The base of the line and point series; a Chart owns the series
-// added to it and is marked for repainting whenever one of them changes. A min/max pyramid over
-// each of X and Y, grown as points are appended, gives the extent of any run of points in
-// O(log n). A NaN Y is a missing value: the point keeps its X and label but is not drawn, and the
-// extents leave it out.
+// added to it and is marked for repainting whenever one of them changes. A min/max pyramid over Y,
+// grown as points are appended, gives the extent of any run of points in O(log n); the one over X
+// is only built once set-X has broken the X order (in order, the ends give the extent). A NaN Y
+// is a missing value: the point keeps its X and label but is not drawn, and the extents leave it
+// out.
 #pragma once
 
 #include "chart/minmaxpyramid.h"
@@ -52,6 +53,8 @@ public:
     double x(int i) const;
     double y(int i) const;
     QString label(int i) const;
+    // Whether point i has a label that is not empty (without copying it).
+    bool hasLabel(int i) const;
     // The point's own colour, or the series colour for clDefault or an index past the stored colours.
     TColor colorAt(int i) const;
 
@@ -72,7 +75,8 @@ public:
     // one is searched by the scan.
     bool isXOrdered() const { return descents_ == 0 && nanX_ == 0; }
     // The smallest and largest finite X (Y) of all points, and whether a non-finite one exists:
-    // kept up to date as points are added, taken from the pyramid after set-X (set-Y).
+    // kept up to date as points are added; after set-X taken from the ends while X is in order,
+    // else from the X pyramid (built then); after set-Y from the Y pyramid.
     ValueExtent xExtent() const;
     ValueExtent yExtent() const;
     // The same over the points [first, end).
@@ -83,6 +87,9 @@ public:
     const MinMaxPyramid& yPyramid() const { return yPyramid_; }
     // Every kIndexStride-th X, for bisections that stay in cache.
     const StrideIndex& xIndex() const { return xIndex_; }
+    // The memory held beside the points, in bytes (for benchmarks): both pyramids, the stride index.
+    std::size_t pyramidBytes() const { return xPyramid_.bytes() + yPyramid_.bytes(); }
+    std::size_t strideIndexBytes() const { return xIndex_.bytes(); }
     // Changes whenever the points change (for values derived from them).
     std::uint64_t pointsVersion() const { return pointsVersion_; }
     // Calls `written(index)` for each set-Y since the points were at `version`, oldest first (an

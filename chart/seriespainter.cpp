@@ -3,6 +3,7 @@
 #include "chart/dashedstroke.h"
 #include "chart/lineseries.h"
 #include "chart/pointseries.h"
+#include "chart/rectfill.h"
 #include "chart/seriessearch.h"
 #include "chart/widestroke.h"
 
@@ -204,9 +205,7 @@ void paintLineSeries(QPainter& painter, const LineSeries& series, const AxisMapp
             appendWideStroke(line.points.constData() + start, line.pieceEnd(k) - start, width, rects);
     }
     const QColor color = toQColor(series.seriesColor());
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawRects(rects.data(), int(rects.size()));
+    fillRects(painter, rects.data(), int(rects.size()), color, plot);
     if (!lines.empty()) {
         painter.setPen(QPen(color, 1, Qt::SolidLine, Qt::FlatCap));
         painter.drawLines(lines.data(), int(lines.size()));

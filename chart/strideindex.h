@@ -30,6 +30,8 @@ public:
                                Holds holds) const;
 
     std::size_t sampleCount() const { return samples_.size(); }
+    // The memory the copy holds, in bytes (for benchmarks).
+    std::size_t bytes() const { return samples_.capacity() * sizeof(double); }
 
 private:
     void grow(const std::vector<double>& values) const;

@@ -1,29 +1,49 @@
-// The chart's cost per mouse move and per complete redraw as the curves grow from 301 to
-// 10,000,000 points, with Qt Charts drawing the same data beside it. A 544 x 356 chart with the
-// programs' look, three line series of seeded synthetic data and a point series of three markers.
-//   full: a point of a curve changes, then a complete redraw (the cached layer drawn again);
+// The chart's cost per mouse move, per complete redraw and per change of range as the curves grow
+// from 301 to 10,000,000 points, with Qt Charts drawing the same data beside it. A 544 x 356 chart
+// with the programs' look, three line series of seeded synthetic data and a point series of three
+// markers.
+//   full: a point of a curve changes, then a complete redraw (the cached layer drawn again); its
+//         counters give the chart's memory beside the points, per point of its series: the
+//         pyramids, the stride indexes and the kept columns;
 //   move: what one mouse move costs the chart: the pointer-value operation, the hit test and the
 //         first-point-at-x lookup on each curve, three marker moves, and two complete redraws;
 //   peer: a point changes in a QChart of three QLineSeries holding the same data, then the chart
 //         is rendered into a 544 x 356 image (up to 1,000,000 points);
 //   full_gaps, move_gaps: full and move on the largest curves with 1% of their values missing
 //         (NaN), scattered at random;
-//   scrolled: the bottom range moves by one point, then a complete redraw: nothing drawn before
-//         can be kept, and each curve's pixel columns are searched and reduced again (width times
-//         log n); given for comparison, with no goal of its own.
+//   scrolled: the bottom range moves by one point, then a complete redraw: every pixel column
+//         holds other points than before (one more at one end, one fewer at the other);
+//   zoomed: the bottom range goes from all the points to the middle half and back, then a
+//         complete redraw: each curve's columns are searched and reduced anew (width times log n);
+//         given for comparison, with no goal of its own.
+// And on a curve shaped like the Kp record since 1932, as the viewer shows it (270,000 values at
+// three-hour spacing, in thirds from 0 to 9, labelled with their moments; long runs of missing
+// values in its first decades, single ones later; the two reference lines across and the three
+// markers), against the last 301 of its values on the same chart:
+//   zoom_record: one drag zoom with the mouse, as the chart does it (alternately into a
+//         rectangle of the plot and back out to the automatic ranges), and the redraw it causes;
+//   scroll_record: one step of a scroll drag with the right button, and its redraw;
+//   resize_record: the chart's width changes by a few pixels, and the redraw;
+//   full_record: a value of the record changes, then a complete redraw;
+//   move_record: a mouse move with the viewer's readout (its repaint, the readout step for each
+//         followed curve, the overlay, the redraw for the markers).
 // After Google Benchmark's table it prints one ratio of medians a line, last (benchmarkmain.h).
 #include "chart/chart.h"
 #include "chart/lineseries.h"
 #include "chart/pointseries.h"
 #include "chart/seriessearch.h"
 #include "perf/benchmarkmain.h"
+#include "readout/overlay.h"
 #include "readout/readoutchart.h"
+#include "readout/readoutstep.h"
 
 #include <QChart>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDate>
 #include <QGraphicsScene>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -46,6 +66,29 @@ constexpr unsigned kSeed = 20240607;
 constexpr double kGapShare = 0.01; // the share of missing values in the gaps cases
 const char* const kSizeNames[] = {"301", "100K", "1M", "10M"};
 
+// The record-shaped curve: three-hour values since 1 January 1932, in thirds from 0 to 9.
+constexpr std::int64_t kRecordPoints = 270'000;
+constexpr std::int64_t kRecordSizes[] = {301, kRecordPoints};
+const char* const kRecordSizeNames[] = {"301", "270K"};
+constexpr int kRecordPointsPerDay = 8;
+constexpr int kRecordHoursPerPoint = 3;
+constexpr int kRecordThirds = 27; // 9 in thirds
+constexpr int kRecordMeanThirds = 6;
+constexpr int kRecordFirstYear = 1932;
+// Its first decades (to 1962) hold runs of missing values, a day to half a year long, starting at
+// about one point in 4,000; later single values are missing, about one in 500.
+constexpr std::int64_t kRecordEarlyPoints = std::int64_t(30 * 365.25 * kRecordPointsPerDay);
+constexpr double kRecordRunStart = 1.0 / 4000;
+constexpr int kRecordShortestRun = kRecordPointsPerDay;
+constexpr int kRecordLongestRun = 183 * kRecordPointsPerDay;
+constexpr double kRecordSingleGap = 1.0 / 500;
+constexpr double kNormalLevel = 3;   // the reference lines, as the viewer draws them
+constexpr double kCriticalLevel = 4;
+constexpr int kFollowedCurves = 3;   // the viewer's readout follows the curve and both lines
+constexpr int kScrollStep = 6;       // pixels per scroll step
+constexpr int kResizeStep = 3;       // pixels the width changes by
+constexpr int kZoomInset = 8;        // the zoom rectangle's distance from the plot's top and bottom
+
 // The synthetic curves: a noisy random walk, a noisy sine, and noise about a level.
 double curveValue(int curve, std::int64_t i, std::int64_t n, std::mt19937_64& random, double& walk)
 {
@@ -65,6 +108,20 @@ void applyProgramLook(kp::Chart& chart)
 {
     kp::applyReadoutChartLook(chart);
     chart.setTitle({QStringLiteral("Chart benchmark"), QStringLiteral("Three curves")});
+}
+
+// Pointer positions for a chart whose curves hold X = 0 to n - 1: columns whose X lies within the
+// curves (so the markers never widen the automatic range), rows spread over the plot.
+std::vector<QPoint> pointerSweep(const kp::Chart& chart, std::int64_t n)
+{
+    const kp::AxisMapper& h = chart.bottomAxis().mapper();
+    const QRect plot = chart.plotRect();
+    const int from = h.toPixel(0) + 1;
+    const int to = h.toPixel(double(n - 1)) - 1;
+    std::vector<QPoint> sweep;
+    for (int k = 0, x = from; x <= to; ++k, ++x)
+        sweep.push_back(QPoint(x, plot.top() + (k * 37) % plot.height()));
+    return sweep;
 }
 
 struct ChartFixture
@@ -100,18 +157,16 @@ struct ChartFixture
         for (const TColor color : {clYellow, clBlue, clRed})
             markers->addXY(0, curves[0]->y(0), {}, color);
         chart.repaintNow();
-
-        // Columns whose X lies within the curves (so the markers never widen the automatic
-        // range), rows spread over the plot.
-        const kp::AxisMapper& h = chart.bottomAxis().mapper();
-        const QRect plot = chart.plotRect();
-        const int from = h.toPixel(0) + 1;
-        const int to = h.toPixel(double(n - 1)) - 1;
-        for (int k = 0, x = from; x <= to; ++k, ++x)
-            sweep.push_back(QPoint(x, plot.top() + (k * 37) % plot.height()));
+        sweep = pointerSweep(chart, n);
     }
 
     QPoint nextPointer() { return sweep[next++ % sweep.size()]; }
+    // The automatic ranges again, drawn.
+    void reset()
+    {
+        chart.undoZoom();
+        chart.repaintNow();
+    }
 };
 
 // Built once per size (and with or without gaps) on first use; released before the application
@@ -126,22 +181,80 @@ ChartFixture& chartFixture(std::int64_t n, bool gaps = false)
     return *f;
 }
 
+// One step of each case, on its own so that an instruction count can be taken of it alone.
+
+// A point of the first curve changes, then a complete redraw.
+[[gnu::noinline]] void fullStep(ChartFixture& f, std::mt19937& random)
+{
+    kp::LineSeries& curve = *f.curves[0];
+    const int i = int(std::uniform_int_distribution<std::int64_t>(0, f.points - 1)(random));
+    curve.setY(i, curve.y(i) + 0.25); // a point changed: the layer is drawn again
+    f.chart.repaintNow();
+}
+
+[[gnu::noinline]] double moveStep(ChartFixture& f)
+{
+    double sink = 0;
+    QCursor::setPos(f.chart.mapToGlobal(f.nextPointer()));
+    QCoreApplication::processEvents(); // the platform's own move event (to no window)
+    f.chart.repaintNow();
+    for (int c = 0; c < kCurves; ++c) {
+        const kp::LineSeries& curve = *f.curves[c];
+        const QPointF values = f.chart.cursorValues(curve);
+        const int hit = f.chart.hitTest(curve);
+        const int at = kp::firstAtOrAfter(curve, values.x());
+        const double y = at < 0 ? 0.0 : curve.y(at);
+        f.markers->setX(c, values.x());
+        f.markers->setY(c, y);
+        sink += hit + values.y();
+    }
+    f.chart.repaintNow(); // the redraw the markers' move asks for
+    return sink;
+}
+
+// The bottom range moves by one point (to and fro), then a complete redraw.
+[[gnu::noinline]] void scrolledStep(ChartFixture& f, int k)
+{
+    const double shift = double(k % 2);
+    f.chart.bottomAxis().setMinMax(shift, double(f.points - 1) + shift);
+    f.chart.repaintNow();
+}
+
+// The bottom range goes to the middle half of the points (odd k) or back to all of them.
+[[gnu::noinline]] void zoomedStep(ChartFixture& f, int k)
+{
+    const double last = double(f.points - 1);
+    if (k % 2 != 0)
+        f.chart.bottomAxis().setMinMax(last / 4, 3 * last / 4);
+    else
+        f.chart.bottomAxis().setMinMax(0, last);
+    f.chart.repaintNow();
+}
+
+// The chart's memory beside the points, per point of its series, as counters.
+void countExtraMemory(benchmark::State& state, const kp::Chart& chart)
+{
+    double points = 0;
+    for (int i = 0; i < chart.seriesCount(); ++i)
+        points += chart.series(i)->count();
+    const kp::Chart::ExtraMemory memory = chart.extraMemory();
+    state.counters["pyramid_B/pt"] = double(memory.pyramids) / points;
+    state.counters["stride_B/pt"] = double(memory.strideIndexes) / points;
+    state.counters["kept_B/pt"] = double(memory.keptColumns) / points;
+}
+
 void full(benchmark::State& state, bool gaps)
 {
     ChartFixture& f = chartFixture(state.range(0), gaps);
-    kp::LineSeries& curve = *f.curves[0];
     std::mt19937 random(kSeed);
-    std::uniform_int_distribution<std::int64_t> index(0, f.points - 1);
     const int before = f.chart.layerBuildCount();
-    for (auto _ : state) {
-        const int i = int(index(random));
-        curve.setY(i, curve.y(i) + 0.25); // a point changed: the layer is drawn again
-        f.chart.repaintNow();
-    }
+    for (auto _ : state)
+        fullStep(f, random);
     const int built = f.chart.layerBuildCount() - before;
     if (built != int(state.iterations()))
         state.SkipWithError("the layer was not drawn again on every redraw");
     state.counters["points"] = double(f.points);
+    countExtraMemory(state, f.chart);
 }
 
 void move(benchmark::State& state, bool gaps)
@@ -150,40 +263,240 @@ void move(benchmark::State& state, bool gaps)
     f.chart.repaintNow();
     const int before = f.chart.layerBuildCount();
     double sink = 0;
-    for (auto _ : state) {
-        QCursor::setPos(f.chart.mapToGlobal(f.nextPointer()));
-        QCoreApplication::processEvents(); // the platform's own move event (to no window)
-        f.chart.repaintNow();
-        for (int c = 0; c < kCurves; ++c) {
-            const kp::LineSeries& curve = *f.curves[c];
-            const QPointF values = f.chart.cursorValues(curve);
-            const int hit = f.chart.hitTest(curve);
-            const int at = kp::firstAtOrAfter(curve, values.x());
-            const double y = at < 0 ? 0.0 : curve.y(at);
-            f.markers->setX(c, values.x());
-            f.markers->setY(c, y);
-            sink += hit + values.y();
-        }
-        f.chart.repaintNow(); // the redraw the markers' move asks for
-    }
+    for (auto _ : state)
+        sink += moveStep(f);
     benchmark::DoNotOptimize(sink);
     if (f.chart.layerBuildCount() != before)
         state.SkipWithError("a mouse move drew the layer again");
     state.counters["points"] = double(f.points);
 }
 
+// Steps k = 1, 2, ... of a change of range, then the chart as it was.
+template <class Fixture> void rangeSteps(benchmark::State& state, Fixture& f, void (*step)(Fixture&, int))
+{
+    int k = 0;
+    for (auto _ : state)
+        step(f, ++k);
+    f.reset();
+    state.counters["points"] = double(f.points);
+}
+
 void scrolled(benchmark::State& state)
 {
-    ChartFixture& f = chartFixture(state.range(0));
-    const double last = double(f.points - 1);
-    int k = 0;
-    for (auto _ : state) {
-        const double shift = double(++k % 2);
-        f.chart.bottomAxis().setMinMax(shift, last + shift);
-        f.chart.repaintNow();
+    rangeSteps(state, chartFixture(state.range(0)), scrolledStep);
+}
+
+void zoomed(benchmark::State& state)
+{
+    rangeSteps(state, chartFixture(state.range(0)), zoomedStep);
+}
+
+// The record's values (NaN where missing) and labels, from its first point on; made once.
+struct RecordData
+{
+    std::vector<double> values;
+    std::vector<QString> labels;
+};
+
+const RecordData& recordData()
+{
+    static const RecordData data = [] {
+        RecordData d;
+        d.values.reserve(std::size_t(kRecordPoints));
+        d.labels.reserve(std::size_t(kRecordPoints));
+        std::mt19937_64 random(kSeed);
+        std::normal_distribution<double> noise(0.0, 2.0);
+        std::bernoulli_distribution runStarts(kRecordRunStart);
+        std::bernoulli_distribution single(kRecordSingleGap);
+        std::uniform_int_distribution<int> runLength(kRecordShortestRun, kRecordLongestRun);
+        const QDate firstDay(kRecordFirstYear, 1, 1);
+        int thirds = kRecordMeanThirds;
+        std::int64_t missingUntil = 0;
+        for (std::int64_t k = 0; k < kRecordPoints; ++k) {
+            // A walk in thirds drawn back towards its mean.
+            thirds = std::clamp(int(std::lround(0.8 * thirds + 0.2 * kRecordMeanThirds + noise(random))), 0,
+                                kRecordThirds);
+            if (k < kRecordEarlyPoints && k >= missingUntil && runStarts(random))
+                missingUntil = k + runLength(random);
+            const bool missing = k < missingUntil || (k >= kRecordEarlyPoints && single(random));
+            d.values.push_back(missing ? std::nan("") : thirds / 3.0);
+            const QDate day = firstDay.addDays(k / kRecordPointsPerDay);
+            d.labels.push_back(QStringLiteral("%1 %2:00")
+                                   .arg(day.toString(QStringLiteral("dd.MM.yyyy")))
+                                   .arg(int(k % kRecordPointsPerDay) * kRecordHoursPerPoint, 2, 10,
+                                        QLatin1Char('0')));
+        }
+        return d;
+    }();
+    return data;
+}
+
+void sendMouse(kp::Chart& chart, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(at), QPointF(chart.mapToGlobal(at)), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(&chart, &event);
+}
+
+// The viewer's chart with the last `n` values of the record as its K-index curve: the reference
+// lines one point longer, the three markers, the readout's overlay after each drawing.
+struct RecordFixture
+{
+    std::int64_t points;
+    kp::Chart chart;
+    kp::LineSeries* record = nullptr;
+    kp::PointSeries* markers = nullptr;
+    kp::ReadoutState readout;
+    kp::FormatSettings format = kp::FormatSettings::system();
+    std::vector<QPoint> sweep;
+    std::size_t next = 0;
+
+    explicit RecordFixture(std::int64_t n) : points(n)
+    {
+        chart.resize(kWidth, kHeight);
+        applyProgramLook(chart);
+        chart.setFormatSettings(format);
+        record = kp::addNamedSeries<kp::LineSeries>(chart, "Series1", clLime);
+        auto* normal = kp::addNamedSeries<kp::LineSeries>(chart, "Series2", clYellow);
+        auto* critical = kp::addNamedSeries<kp::LineSeries>(chart, "Series3", clRed);
+        markers = kp::addNamedSeries<kp::PointSeries>(chart, "Series4", clRed);
+        const RecordData& data = recordData();
+        for (std::size_t k = std::size_t(kRecordPoints - n); k < std::size_t(kRecordPoints); ++k)
+            record->addValue(data.values[k], data.labels[k], clLime);
+        for (std::int64_t k = 0; k <= n; ++k) {
+            normal->addValue(kNormalLevel, QString(), clYellow);
+            critical->addValue(kCriticalLevel, QString(), clYellow);
+        }
+        critical->setPenWidth(3);
+        for (const TColor color : {clYellow, clBlue, clRed})
+            markers->addXY(0, 0, {}, color);
+        record->setTitle(QStringLiteral("Planetary K-indices"));
+        normal->setTitle(QStringLiteral("Normal"));
+        critical->setTitle(QStringLiteral("Critical"));
+        markers->setTitle(QStringLiteral("Metka"));
+        QObject::connect(&chart, &kp::Chart::afterDraw, [this](kp::Canvas& canvas) {
+            if (!kp::beginOverlay(canvas, readout))
+                return;
+            kp::drawRightTick(canvas, readout);
+            kp::drawOverlayTexts(canvas, readout);
+        });
+        chart.repaintNow();
+        sweep = pointerSweep(chart, n);
     }
-    f.chart.undoZoom();
+
+    // As built: the automatic ranges at the chart's first size, drawn.
+    void reset()
+    {
+        chart.resize(kWidth, kHeight);
+        chart.undoZoom();
+        chart.repaintNow();
+    }
+};
+
+std::map<std::int64_t, std::unique_ptr<RecordFixture>> recordFixtures;
+
+RecordFixture& recordFixture(std::int64_t n)
+{
+    auto& f = recordFixtures[n];
+    if (!f)
+        f = std::make_unique<RecordFixture>(n);
+    f->reset();
+    return *f;
+}
+
+// Drag step k: into the middle half of the plot's width (odd k), or up-left back out (even k).
+[[gnu::noinline]] void zoomStep(RecordFixture& f, int k)
+{
+    const QRect plot = f.chart.plotRect();
+    QPoint from(plot.left() + plot.width() / 4, plot.top() + kZoomInset);
+    QPoint to(plot.left() + 3 * plot.width() / 4, plot.bottom() - kZoomInset);
+    if (k % 2 == 0)
+        std::swap(from, to);
+    sendMouse(f.chart, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(f.chart, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    sendMouse(f.chart, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     f.chart.repaintNow();
+}
+
+QPoint scrollAnchor(const RecordFixture& f)
+{
+    return f.chart.plotRect().center();
+}
+
+// The right button is held down at the anchor from before the first step to after the last.
+[[gnu::noinline]] void scrollStep(RecordFixture& f, int k)
+{
+    const QPoint at = scrollAnchor(f) + QPoint(k % 2 != 0 ? kScrollStep : 0, 0);
+    sendMouse(f.chart, QEvent::MouseMove, at, Qt::NoButton, Qt::RightButton);
+    f.chart.repaintNow();
+}
+
+[[gnu::noinline]] void resizeStep(RecordFixture& f, int k)
+{
+    f.chart.resize(kWidth + (k % 2 != 0 ? kResizeStep : 0), kHeight);
+    f.chart.repaintNow();
+}
+
+// A value of the record changes by a third (a missing one stays missing), then a complete redraw.
+[[gnu::noinline]] void recordFullStep(RecordFixture& f, std::mt19937& random)
+{
+    const int i = int(std::uniform_int_distribution<std::int64_t>(0, f.points - 1)(random));
+    const double y = f.record->y(i);
+    f.record->setY(i, y >= kRecordThirds / 3.0 ? 0.0 : y + 1.0 / 3);
+    f.chart.repaintNow();
+}
+
+// What the viewer's mouse-move handler does, then the redraw the moved markers ask for.
+[[gnu::noinline]] void recordMoveStep(RecordFixture& f)
+{
+    const QPoint at = f.sweep[f.next++ % f.sweep.size()];
+    QCursor::setPos(f.chart.mapToGlobal(at));
+    QCoreApplication::processEvents();
+    f.readout.MouseX = at.x();
+    f.readout.MouseY = at.y();
+    f.chart.repaintNow();
+    for (int c = 0; c < kFollowedCurves; ++c)
+        kp::readoutStep(f.chart, c, *f.markers, f.readout, f.format);
+    f.chart.repaintNow();
+}
+
+void zoomRecord(benchmark::State& state)
+{
+    rangeSteps(state, recordFixture(state.range(0)), zoomStep);
+}
+
+void scrollRecord(benchmark::State& state)
+{
+    RecordFixture& f = recordFixture(state.range(0));
+    sendMouse(f.chart, QEvent::MouseButtonPress, scrollAnchor(f), Qt::RightButton, Qt::RightButton);
+    rangeSteps(state, f, scrollStep);
+    sendMouse(f.chart, QEvent::MouseButtonRelease, scrollAnchor(f), Qt::RightButton, Qt::NoButton);
+}
+
+void resizeRecord(benchmark::State& state)
+{
+    rangeSteps(state, recordFixture(state.range(0)), resizeStep);
+}
+
+void fullRecord(benchmark::State& state)
+{
+    RecordFixture& f = recordFixture(state.range(0));
+    std::mt19937 random(kSeed);
+    const int before = f.chart.layerBuildCount();
+    for (auto _ : state)
+        recordFullStep(f, random);
+    if (f.chart.layerBuildCount() - before != int(state.iterations()))
+        state.SkipWithError("the layer was not drawn again on every redraw");
+    state.counters["points"] = double(f.points);
+}
+
+void moveRecord(benchmark::State& state)
+{
+    RecordFixture& f = recordFixture(state.range(0));
+    const int before = f.chart.layerBuildCount();
+    for (auto _ : state)
+        recordMoveStep(f);
+    if (f.chart.layerBuildCount() != before)
+        state.SkipWithError("a mouse move drew the layer again");
     state.counters["points"] = double(f.points);
 }
 
@@ -248,8 +561,18 @@ std::string sizeName(std::int64_t n)
         if (kSizes[k] == n)
             return kSizeNames[k];
     }
+    for (std::size_t k = 0; k < std::size(kRecordSizes); ++k) {
+        if (kRecordSizes[k] == n)
+            return kRecordSizeNames[k];
+    }
     return std::to_string(n);
 }
+
+// The record cases: name, function.
+const std::pair<const char*, void (*)(benchmark::State&)> kRecordCases[] = {
+    {"zoom_record", zoomRecord},         {"scroll_record", scrollRecord}, {"resize_record", resizeRecord},
+    {"full_record", fullRecord},         {"move_record", moveRecord},
+};
 
 std::vector<kpperf::RatioLine> ratioLines()
 {
@@ -277,10 +600,15 @@ std::vector<kpperf::RatioLine> ratioLines()
                      name("move", smallest)});
     lines.push_back({label("scrolled", largest, "scrolled", smallest), name("scrolled", largest),
                      name("scrolled", smallest)});
+    lines.push_back(
+        {label("zoomed", largest, "zoomed", smallest), name("zoomed", largest), name("zoomed", smallest)});
     for (const std::int64_t n : kSizes) {
         if (n <= kPeerLargest)
             lines.push_back({label("peer", n, "full", n), name("peer", n), name("full", n)});
     }
+    for (const auto& [what, function] : kRecordCases)
+        lines.push_back({label(what, kRecordPoints, what, kRecordSizes[0]), name(what, kRecordPoints),
+                         name(what, kRecordSizes[0])});
     return lines;
 }
 
@@ -292,6 +620,7 @@ void registerBenchmarks()
     auto* moveGapsBench = benchmark::RegisterBenchmark("move_gaps", move, true);
     auto* peerBench = benchmark::RegisterBenchmark("peer", peer);
     auto* scrolledBench = benchmark::RegisterBenchmark("scrolled", scrolled);
+    auto* zoomedBench = benchmark::RegisterBenchmark("zoomed", zoomed);
     for (const std::int64_t n : kSizes) {
         fullBench->Arg(n);
         moveBench->Arg(n);
@@ -299,9 +628,18 @@ void registerBenchmarks()
             peerBench->Arg(n);
     }
     scrolledBench->Arg(kSizes[0])->Arg(kSizes[std::size(kSizes) - 1]);
+    zoomedBench->Arg(kSizes[0])->Arg(kSizes[std::size(kSizes) - 1]);
     fullGapsBench->Arg(kSizes[std::size(kSizes) - 1]);
     moveGapsBench->Arg(kSizes[std::size(kSizes) - 1]);
-    for (auto* b : {fullBench, moveBench, fullGapsBench, moveGapsBench, scrolledBench}) {
+    std::vector<benchmark::internal::Benchmark*> timed = {fullBench,     moveBench,    fullGapsBench,
+                                                          moveGapsBench, scrolledBench, zoomedBench};
+    for (const auto& [what, function] : kRecordCases) {
+        auto* b = benchmark::RegisterBenchmark(what, function);
+        for (const std::int64_t n : kRecordSizes)
+            b->Arg(n);
+        timed.push_back(b);
+    }
+    for (auto* b : timed) {
         b->Unit(benchmark::kMicrosecond)
             ->MinTime(kMinSeconds)
             ->Repetitions(kRepetitions)
@@ -320,5 +658,6 @@ int main(int argc, char** argv)
     return kpperf::runBenchmarks(argc, argv, registerBenchmarks, ratioLines(), [] {
         peerFixtures.clear();
         chartFixtures.clear();
+        recordFixtures.clear();
     });
 }

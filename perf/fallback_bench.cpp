@@ -38,6 +38,7 @@ void pressToChart(benchmark::State& state)
         script.dataOpen = kptest::DataOpen::Never;
         auto ftp = std::make_unique<kptest::ScriptedFtpServer>(script);
         ViewerSettings settings;
+        settings.forecastSource = kp::DownloadSource{}; // no forecast: the bench reaches no other server
         settings.source.ftp.host = QStringLiteral("127.0.0.1");
         settings.source.ftp.port = ftp->port();
         settings.source.ftp.password = "@";

@@ -3,17 +3,23 @@
 // system pointer sweeps across the plot; the platform delivers each step as a mouse move, so
 // chMouseMove runs with its repaint-now, and the event loop then redraws once more for the moved
 // markers. Series1 is filled through the add-value path with the report's labels and colour, as a
-// load does. After Google Benchmark's table it prints the ratio of the medians, last
+// load does. A fifth series, a forecast line, stands on the chart as well: missing (NaN) wherever
+// the curve has values, then three days of values after them; it is drawn over the cached layer on
+// every redraw. After Google Benchmark's table it prints the ratio of the medians, last
 // (benchmarkmain.h).
+#include "chart/lineseries.h"
 #include "perf/benchmarkmain.h"
 #include "platform/application.h"
+#include "readout/readoutchart.h"
 #include "viewer/form1.h"
 #include "report/report.h"
 
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDate>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <random>
@@ -25,6 +31,8 @@ constexpr std::int64_t kLarge = 1'000'000;
 constexpr int kPointsPerDay = 8;
 constexpr int kHoursPerPoint = 3;
 constexpr int kMaxKIndex = 9;
+constexpr int kForecastPoints = 3 * kPointsPerDay; // the forecast's values after the curve's
+constexpr TColor kForecastColor = clAqua;
 constexpr int kRedrawsPerMove = 2;  // the repaint-now and the event loop's redraw
 constexpr int kMaxEventRounds = 20; // event-loop passes allowed for one move to be handled
 constexpr int kRepetitions = 5;
@@ -52,6 +60,12 @@ struct ViewerFixture
                                           int(k % kPointsPerDay) * kHoursPerPoint, fs);
             window.Series1->addValue(point.y, point.label, point.color);
         }
+        auto* forecast = kp::addNamedSeries<kp::LineSeries>(*window.ch, "Series5", kForecastColor);
+        forecast->setTitle(QStringLiteral("Forecast"));
+        for (std::int64_t k = 0; k < n; ++k)
+            forecast->addValue(std::nan(""));
+        for (int k = 0; k < kForecastPoints; ++k)
+            forecast->addValue(kIndex(random));
         QObject::connect(window.ch, &kp::Chart::afterDraw, [this](kp::Canvas&) { ++redraws; });
         show();
 
@@ -59,7 +73,11 @@ struct ViewerFixture
         // never widen the automatic range; rows spread over the plot.
         const kp::AxisMapper& h = window.ch->bottomAxis().mapper();
         const QRect plot = window.ch->plotRect();
-        const double lastX = double(std::max<std::int64_t>(n - 1, window.Series2->count() - 1));
+        double lastX = 0;
+        for (int i = 0; i < window.ch->seriesCount(); ++i) {
+            if (window.ch->series(i)->kind() == kp::Series::Kind::Line)
+                lastX = std::max(lastX, double(window.ch->series(i)->count() - 1));
+        }
         const int from = h.toPixel(0) + 1;
         const int to = h.toPixel(lastX) - 1;
         for (int k = 0, x = from; x <= to; ++k, ++x)

@@ -14,10 +14,7 @@ ReadoutStep readoutStep(Chart& chart, int seriesIndex, Series& markers, ReadoutS
     const QPointF values = chart.cursorValues(curve);
     state.CursorXLabel = chart.bottomAxis().labelText(values.x());
     state.CursorYLabel = chart.leftAxis().labelText(values.y());
-    if (chart.hitTest(curve) != -1) {
-        step.onCurve = true;
-        state.HitSeriesColor = hitColorText(curve.colorAt(0));
-    }
+    step.onCurve = readoutHit(chart, seriesIndex, state);
     step.x = readLabelValue(state.CursorXLabel, fs);
     step.y = ValueAtX(curve, step.x);
     const Axis& bottom = chart.bottomAxis();
@@ -27,6 +24,15 @@ ReadoutStep readoutStep(Chart& chart, int seriesIndex, Series& markers, ReadoutS
         step.markerMoved = true;
     }
     return step;
+}
+
+bool readoutHit(Chart& chart, int seriesIndex, ReadoutState& state)
+{
+    const Series& curve = *chart.series(seriesIndex);
+    if (chart.hitTest(curve) == -1)
+        return false;
+    state.HitSeriesColor = hitColorText(curve.colorAt(0));
+    return true;
 }
 
 } // namespace kp

@@ -33,4 +33,9 @@ struct ReadoutStep
 ReadoutStep readoutStep(Chart& chart, int seriesIndex, Series& markers, ReadoutState& state,
                         const FormatSettings& fs);
 
+// The hit part of a step alone, for a curve no marker follows (the viewer's forecast): where the
+// pointer is over the chart's series `seriesIndex`, its colour word goes into
+// state.HitSeriesColor and the result is true; nothing else changes (no label, no marker).
+bool readoutHit(Chart& chart, int seriesIndex, ReadoutState& state);
+
 } // namespace kp

@@ -82,8 +82,11 @@ kill "$xvfb_pid" && xvfb_pid=
   /usr/bin/kpviewer --summary --offline 2>&1 >/dev/null) \
   | awk '/file=.*\[0\];  (needed|dynamically loaded) by/ { sub(/.*file=/, ""); sub(/ .*/, ""); print }' \
   | grep '^/' >>"$work/linked" || true
-grep -E '^/usr/|^/lib' "$work/linked" | sort -u | xargs -r -d '\n' realpath -s -e -q -- \
-  | sort -u >"$work/files"
+# The dynamic loader also names what a program only tried to open (Qt asks for a plugin's
+# CPU-specific build first, such as libqsqlite.so.avx2), so names that are not there are left out.
+grep -E '^/usr/|^/lib' "$work/linked" | sort -u | while read -r file; do
+  if [ -e "$file" ]; then realpath -s -- "$file"; fi
+done | sort -u >"$work/files"
 owners_with_aliases "$work/files" "$work/owned" "$work/nobody"
 depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed -e 's/(.*)//' -e 's/|.*//' -e 's/[[:space:]]//g' \
   | grep -v '^$')

@@ -32,6 +32,8 @@ const QList<int> kPanelWidths = {70, 70, 150, 100};
 
 // The curves the markers follow: series 0, 1 and 2 of the chart.
 constexpr int kFollowedSeries = 3;
+// The forecast, Series5, after the markers while one is shown: no marker follows it.
+constexpr int kForecastSeries = 4;
 
 // The reference lines and the markers placed at creation.
 constexpr int kReferencePoints = 241;
@@ -71,6 +73,9 @@ TForm1::TForm1(const ViewerSettings& settings, QWidget* parent)
     ui_->summary->setText(kp::idleSummaryText());
 
     kp::guarded([this] { FormCreate(); });
+    // The forecast notes the reference lines as FormCreate drew them, before a longer range shown
+    // at start redraws them.
+    setUpForecast();
     setUpHistory();
     setUpWatch();
 }
@@ -104,7 +109,8 @@ void TForm1::closeEvent(QCloseEvent* event)
         hide();
         return;
     }
-    // The window does not go while its download runs: it stops it and waits for the worker.
+    // The window does not go while its downloads run: it stops them and waits for the workers.
+    stopForecast();
     if (download_.isRunning()) {
         download_.cancel();
         download_.wait();
@@ -142,16 +148,21 @@ void TForm1::chMouseMove(Qt::KeyboardModifiers, int X, int Y)
         readout_.MouseX = X;
         readout_.MouseY = Y;
         ch->repaintNow();
+        const auto showHit = [&](const kp::Series& curve) {
+            readout_.HitSeriesTitle = curve.title();
+            sb->setPanelText(kPanelTitle, QStringLiteral("Title: ") + readout_.HitSeriesTitle);
+            sb->setPanelText(kPanelColor, QStringLiteral("Color: ") + readout_.HitSeriesColor);
+        };
         for (int i = 0; i < kFollowedSeries; ++i) {
             const kp::ReadoutStep step = kp::readoutStep(*ch, i, *Series4, readout_, fs);
-            if (step.onCurve) {
-                readout_.HitSeriesTitle = step.series->title();
-                sb->setPanelText(kPanelTitle, QStringLiteral("Title: ") + readout_.HitSeriesTitle);
-                sb->setPanelText(kPanelColor, QStringLiteral("Color: ") + readout_.HitSeriesColor);
-            }
+            if (step.onCurve)
+                showHit(*step.series);
             sb->setPanelText(kPanelX, QStringLiteral("X= ") + kp::formatFixed(step.x, fs));
             sb->setPanelText(kPanelY, QStringLiteral("Y= ") + kp::readoutValueText(step.y, fs));
         }
+        // The forecast is named when the pointer is on it; it has no marker and no value panel.
+        if (Series5 && kp::readoutHit(*ch, kForecastSeries, readout_))
+            showHit(*Series5);
     });
 }
 
@@ -264,6 +275,7 @@ void TForm1::showLoaded(const kp::LoadedReport& loaded)
     showSummary(loaded.bytes, loaded.content);
     if (loaded.whole())
         considerAlert(loaded.content.points);
+    forecastAfterReport(loaded.content.points);
     historyAfterLoad(loaded);
 }
 

@@ -1,13 +1,15 @@
 // The kpviewer window: the chart of the planetary K-index with its reference lines and cursor
 // markers, the day list, the load button, and the status bar of the cursor readout. After the
 // first load it keeps watch: checks on the report's cadence, alerts when a storm begins, a tray
-// icon where the desktop has a tray, and the settings dialog for these choices. It keeps every
+// icon where the desktop has a tray, and the settings dialog for these choices. After each report
+// it shows NOAA's three-day forecast after the measured values, as a fifth series. It keeps every
 // report in the local history, shows the history's last year or all of it instead of the report's
 // 30 days, imports GFZ Potsdam's record since 1932, and exports the chart and the values.
 #pragma once
 
 #include "app/alert.h"
 #include "app/downloadnotice.h"
+#include "app/forecastdownload.h"
 #include "app/historyimport.h"
 #include "app/historyrange.h"
 #include "app/historytask.h"
@@ -58,13 +60,15 @@ constexpr int kWatchTickMs = 60 * 1000;
 // A random spread after a slot, 0 to kp::kMaxSpreadSeconds.
 int randomSpreadSeconds();
 
-// Where a press fetches the report from and what it reads. The defaults are the build settings,
-// the user's locale, the system's clock, the user's settings file and history, and the file
-// dialog; tests point the window at a local server, choose the locale, set the time, the settings
-// file, the history and the spread, answer the file dialog, and call checkSchedule() themselves.
+// Where a press fetches the report (and the forecast) from and what it reads. The defaults are the
+// build settings, the user's locale, the system's clock, the user's settings file and history, and
+// the file dialog; tests point the window at a local server, choose the locale, set the time, the
+// settings file, the history and the spread, answer the file dialog, and call checkSchedule()
+// themselves.
 struct ViewerSettings
 {
     kp::DownloadSource source = kp::builtInReportSource(); // FTP, then HTTPS
+    kp::DownloadSource forecastSource = kp::builtInForecastSource(); // HTTPS; no way: none fetched
     QString localFile = QStringLiteral("DGD.txt");
     kp::FormatSettings formatSettings = kp::FormatSettings::system();
     kp::Clock clock = kp::systemClock();
@@ -100,6 +104,9 @@ public:
     QToolButton* pngButton;       // the chart as a PNG image (Ctrl+S)
     QToolButton* csvButton;       // the values of the range shown as CSV
     QToolButton* settingsButton;
+    // The forecast, "Forecast" after the four series (its index is 4): on the chart only while a
+    // forecast is shown, null otherwise.
+    kp::LineSeries* Series5 = nullptr;
 
     // Handlers, bound to their components' events when the window is made.
     void chMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
@@ -151,6 +158,14 @@ public:
     // while a longer range is shown: what was drawn is kept for the return to 30 days, and the
     // longer range is drawn again over it.
     void reportViewChanged();
+    // Whether the chart shows the history's year or all of it rather than the report's view.
+    bool showsLongerRange() const;
+    // The forecast (form1forecast.cpp). Once a report is shown, the kept copy (forecast.txt beside
+    // the report's) is shown after it at once; then a fresh one is fetched on a worker of its own
+    // (never two at once; without a forecast address none is) and the copy shown again. A forecast
+    // that cannot be had leaves the report as it is: the forecast's notice says why, quietly.
+    QString forecastNotice() const;
+    bool isFetchingForecast() const { return forecastDownload_.isRunning(); }
 
 signals:
     // A press or a scheduled check has run to its end: the download returned and the local copy
@@ -165,6 +180,8 @@ signals:
     void historyTaskDone();
     // An import of the record ended (`ok`: merged; otherwise failed or cancelled).
     void recordImportEnded(bool ok);
+    // The forecast after a report has run to its end: fetched (or not) and shown (or not).
+    void forecastFinished();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -219,6 +236,26 @@ private:
     // A line added to the notice (once), or taken out of it.
     void appendNoticeLine(const QString& line, kp::NoticeStyle style);
     void removeNoticeLine(const QString& line);
+    // The forecast (form1forecast.cpp).
+    void setUpForecast();
+    // After a report was shown: its points place the forecast and the now line.
+    void forecastAfterReport(const std::vector<kp::KIndexPoint>& points);
+    // The fetch ended (nullptr: none was tried): the copy read and shown, the notice, the alert.
+    void forecastStepEnded(const kp::FetchOutcome* fetched);
+    void showForecast(const kp::KeptForecast& kept);
+    void setForecastSeries(const std::vector<kp::KIndexPoint>& points);
+    // The reference lines reach X = lastX, or as FormCreate drew them when that is further.
+    void reachReferenceLines(double lastX);
+    void updateNowLine();
+    void considerForecastAlert();
+    // The forecast series came, went or changed: while a longer range is shown, it is kept for the
+    // report's view and the longer range is drawn again without it.
+    void forecastSeriesChanged();
+    // The report's view came back: the reference lines reach over the forecast again, and the now
+    // line stands where now is.
+    void reportViewRestored();
+    // Closing: the fetch is cancelled and waited for.
+    void stopForecast();
 
     std::unique_ptr<Ui::TForm1> ui_;
     ViewerSettings settings_;
@@ -248,4 +285,10 @@ private:
     bool quitting_ = false;
     kp::NoticeStyle noticeStyle_ = kp::NoticeStyle::None;
     std::unique_ptr<History> history_;
+
+    kp::Download forecastDownload_;
+    std::vector<kp::KIndexPoint> reportPoints_; // the report shown: where the forecast and now go
+    kp::KeptForecast forecast_;                 // the forecast as last read
+    int referenceLastX_ = 0;                    // the reference lines' last X as FormCreate drew them
+    QString forecastAlertLine_;                 // a forecast alert no notification service took
 };

@@ -141,6 +141,7 @@ void TForm1::setRange(kp::HistoryRange range)
         h.shown.reset();
         if (range == kp::HistoryRange::Report) {
             h.view.restoreReportView();
+            reportViewRestored();
             h.readPending = false;
             h.reading = false;
         } else {
@@ -176,6 +177,20 @@ void TForm1::reportViewChanged()
     if (h.range == kp::HistoryRange::Report)
         return;
     h.view.keepRedrawnReportView();
+    h.view.showHistory(h.shown ? &*h.shown : nullptr, false);
+}
+
+bool TForm1::showsLongerRange() const
+{
+    return history_ && history_->range != kp::HistoryRange::Report;
+}
+
+void TForm1::forecastSeriesChanged()
+{
+    if (!showsLongerRange())
+        return;
+    History& h = *history_;
+    h.view.keepLaterSeries();
     h.view.showHistory(h.shown ? &*h.shown : nullptr, false);
 }
 

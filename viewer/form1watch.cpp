@@ -1,6 +1,7 @@
 // The window's watch: checks on the report's cadence (app/schedule.h), alerts when the newest
-// value reaches the threshold (app/alert.h, sent by app/notifier.h), the tray icon, and the
-// settings that steer them (app/settings.h, the settings dialog).
+// value reaches the threshold (app/alert.h; the forecast's are form1forecast.cpp's; both sent by
+// app/notifier.h), the tray icon, and the settings that steer them (app/settings.h, the settings
+// dialog).
 #include "app/downloadnotice.h"
 #include "platform/application.h"
 #include "platform/failure.h"
@@ -140,11 +141,12 @@ void TForm1::considerAlert(const std::vector<kp::KIndexPoint>& points)
 
 void TForm1::alertSent(const kp::AlertMessage& message, bool delivered)
 {
+    QString& line = message.forecast ? forecastAlertLine_ : alertLine_;
     if (delivered) {
-        alertLine_.clear();
+        line.clear();
     } else {
         // No notification service: the window asks for attention and says it itself.
-        alertLine_ = kp::alertLineText(message.summary);
+        line = kp::alertLineText(message.summary);
         QApplication::alert(this);
         if (tray_ && tray_->isVisible())
             tray_->showMessage(message.summary, message.body,
@@ -185,6 +187,7 @@ void TForm1::refreshSummary()
         summary_->watch = watchLine;
         summary_->alert = alertLine_;
         summary_->history = historyLine();
+        summary_->forecastAlert = forecastAlertLine_;
         ui_->summary->setText(kp::summaryRichText(*summary_));
     } else {
         ui_->summary->setText(kp::idleSummaryRichText(historyLine()));

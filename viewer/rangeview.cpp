@@ -89,6 +89,12 @@ void RangeView::keepRedrawnReportView()
     keepLater();
 }
 
+void RangeView::keepLaterSeries()
+{
+    if (kept_)
+        keepLater();
+}
+
 void RangeView::restoreReportView()
 {
     if (!kept_)

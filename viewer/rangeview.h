@@ -31,6 +31,9 @@ public:
     // After the load drew a new report over a longer range: keeps the new report's curve, the
     // series after the markers and the now line, and leaves the kept reference lines and markers.
     void keepRedrawnReportView();
+    // The report's view changed the series after the markers while a longer range is shown (the
+    // forecast came, went or changed): keeps them as they are now, for the return to the report.
+    void keepLaterSeries();
     // Puts the kept report's view back, the automatic ranges with it.
     void restoreReportView();
 

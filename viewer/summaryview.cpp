@@ -42,10 +42,19 @@ QString summaryRichText(const Summary& summary)
         html += QStringLiteral("<div style=\"background-color:%1; color:%2\"><b>%3</b></div>")
                     .arg(QLatin1String(kStaleBackground), QLatin1String(kStaleForeground), escaped(summary.stale));
     }
-    if (!summary.alert.isEmpty()) {
-        html += QStringLiteral("<div style=\"background-color:%1; color:%2\"><b>%3</b></div>")
-                    .arg(QLatin1String(kAlertBackground), QLatin1String(kAlertForeground),
-                         escaped(summary.alert));
+    if (!summary.forecast.isEmpty()) {
+        // In the level's colour from G1 on, plain below.
+        html += summary.forecastColor.isValid()
+                    ? QStringLiteral("<div><b style=\"color:%1\">%2</b></div>")
+                          .arg(summary.forecastColor.name(), escaped(summary.forecast))
+                    : QStringLiteral("<div>%1</div>").arg(escaped(summary.forecast));
+    }
+    for (const QString* alert : {&summary.alert, &summary.forecastAlert}) {
+        if (!alert->isEmpty()) {
+            html +=
+                QStringLiteral("<div style=\"background-color:%1; color:%2\"><b>%3</b></div>")
+                    .arg(QLatin1String(kAlertBackground), QLatin1String(kAlertForeground), escaped(*alert));
+        }
     }
     return html + quietLine(summary.watch) + quietLine(summary.history);
 }

@@ -1,5 +1,6 @@
-// The summary line as the window shows it: rich text with the level in its colour, the staleness
-// in a warning style, and the history's line (the record's credit) quieter.
+// The summary line as the window shows it: rich text with the level (and the forecast's from G1
+// on) in its colour, the staleness in a warning style, and the history's line (the record's
+// credit) quieter.
 #pragma once
 
 #include "app/summary.h"

@@ -61,6 +61,12 @@ struct DownloadCase
     int jsonPercentage = 0;
     const char* message = nullptr;   // the pattern of the one line on standard error; nullptr: nothing there
     const char* copyAfter = nullptr; // the fixture the copy then is; nullptr: there is none
+    // A path on the forecast's HTTPS server (which serves forecast.txt as /report); nullptr: no
+    // forecast address.
+    const char* forecastPath = nullptr;
+    const char* forecastCopy = nullptr;  // the fixture the kept forecast is; nullptr: none
+    const char* outHas = nullptr;        // a part of standard output
+    const char* forecastAfter = nullptr; // the fixture the kept forecast then is; nullptr: none
 };
 
 void PrintTo(const DownloadCase& c, std::ostream* out)
@@ -79,6 +85,15 @@ const char* const kNotAReportEither =
     "kpviewer: The download failed: the server sent something that is not a report: not a report\\. "
     "Over HTTPS it failed too: the server sent something that is not a report: <!DOCTYPE html> .*\\. "
     "Showing the copy of DGD\\.txt from 14\\.12\\.26 10:05 UTC\\.";
+
+const char* const kForecastLine =
+    "Issued 14.12.26 02:30 UTC. Latest Kp 4o at 14.12.26 09:00 UTC. Level: active. "
+    "Forecast: up to Kp 6- (G2 moderate storm) on 16.12.26.\n";
+const char* const kForecastPart = "Forecast: up to Kp 6- (G2 moderate storm) on 16.12.26";
+// The forecast overlaps the report's last day: a gap where the report has measured, its values
+// after the last measured one; at each moment the forecast's row comes before the report's.
+const char* const kForecastRows = "2026-12-14T09:00:00Z,,forecast\n2026-12-14T09:00:00Z,4.00,report\n"
+                                  "2026-12-14T12:00:00Z,2.67,forecast\n2026-12-14T12:00:00Z,,report\n";
 
 const DownloadCase kCases[] = {
     // Downloads, and what a failed one leaves.
@@ -185,6 +200,58 @@ const DownloadCase kCases[] = {
      .now = "2021-06-30T21:00:00Z",
      .out = "Issued 30.06.21 02:30 UTC. Latest Kp 4o at 30.06.21 15:00 UTC. Level: active.\n",
      .copyAfter = "DGD-integer-kp.txt"},
+    // The forecast after the report: in the summary, the JSON tooltip and the CSV; kept beside the
+    // report's copy; a failed one leaves the kept one (shown while it looks ahead) and says why.
+    {.name = "SummaryWithTheForecast",
+     .httpsPath = "/report",
+     .out = kForecastLine,
+     .copyAfter = "DGD.txt",
+     .forecastPath = "/report",
+     .forecastAfter = "forecast.txt"},
+    {.name = "JsonTooltipWithTheForecast",
+     .httpsPath = "/report",
+     .arguments = {"--summary", "--json"},
+     .out = "{",
+     .jsonClass = "active",
+     .jsonText = "Kp 4o",
+     .jsonPercentage = 44,
+     .copyAfter = "DGD.txt",
+     .forecastPath = "/report",
+     .outHas = kForecastPart,
+     .forecastAfter = "forecast.txt"},
+    {.name = "CsvWithTheForecastsRows",
+     .httpsPath = "/report",
+     .arguments = {"--export-csv"},
+     .out = "time_utc,kp,kind\n2026-11-15T00:00:00Z,0.67,report\n",
+     .outLines = 1 + 240 + 24,
+     .copyAfter = "DGD.txt",
+     .forecastPath = "/report",
+     .outHas = kForecastRows,
+     .forecastAfter = "forecast.txt"},
+    {.name = "ForecastNotFoundTheKeptOneShown",
+     .httpsPath = "/report",
+     .out = kForecastLine,
+     .message = "kpviewer: The forecast download failed: the server answered 404 Not Found\\. "
+                "Showing the forecast issued 13\\.12\\.26 22:05 UTC\\.",
+     .copyAfter = "DGD.txt",
+     .forecastPath = "/status/404",
+     .forecastCopy = "forecast.txt",
+     .forecastAfter = "forecast.txt"},
+    {.name = "NoForecastButAPageNoneKept",
+     .httpsPath = "/report",
+     .out = kDecimalLine,
+     .message = "kpviewer: The forecast download failed: the server sent something that is not a forecast: "
+                "<!DOCTYPE html> .* There is no kept forecast\\.",
+     .copyAfter = "DGD.txt",
+     .forecastPath = "/html"},
+    {.name = "OfflineReadsTheKeptForecastAndFetchesNone",
+     .copy = "DGD.txt",
+     .arguments = {"--summary", "--offline"},
+     .out = kForecastLine,
+     .copyAfter = "DGD.txt",
+     .forecastPath = "/status/404",
+     .forecastCopy = "forecast.txt",
+     .forecastAfter = "forecast.txt"},
     {.name = "StaleIntegerReport",
      .copy = "DGD-integer-kp.txt",
      .arguments = {"--summary", "--offline"},
@@ -200,6 +267,7 @@ public:
     {
         certificates_ = new kptest::TestCertificates;
         https_ = new kptest::PyHttpsServer;
+        forecastHttps_ = new kptest::PyHttpsServer;
         caFolder_ = new QTemporaryDir;
         if (!certificates_->ok() || !caFolder_->isValid())
             return;
@@ -208,10 +276,14 @@ public:
             pem += certificate.toPem();
         httpsStarted_ = kptest::writeAll(caFile(), pem) &&
                         https_->start(certificates_->serverCertificate(), certificates_->serverKey(),
-                                      kptest::fixturePath(QStringLiteral("DGD.txt")));
+                                      kptest::fixturePath(QStringLiteral("DGD.txt"))) &&
+                        forecastHttps_->start(certificates_->serverCertificate(), certificates_->serverKey(),
+                                              kptest::fixturePath(QStringLiteral("forecast.txt")));
     }
     static void TearDownTestSuite()
     {
+        delete forecastHttps_;
+        forecastHttps_ = nullptr;
         delete https_;
         delete certificates_;
         delete caFolder_;
@@ -225,12 +297,14 @@ protected:
 
     static kptest::TestCertificates* certificates_;
     static kptest::PyHttpsServer* https_;
+    static kptest::PyHttpsServer* forecastHttps_;
     static QTemporaryDir* caFolder_;
     static bool httpsStarted_;
 };
 
 kptest::TestCertificates* CommandLineDownload::certificates_ = nullptr;
 kptest::PyHttpsServer* CommandLineDownload::https_ = nullptr;
+kptest::PyHttpsServer* CommandLineDownload::forecastHttps_ = nullptr;
 QTemporaryDir* CommandLineDownload::caFolder_ = nullptr;
 bool CommandLineDownload::httpsStarted_ = false;
 
@@ -268,6 +342,16 @@ TEST_P(CommandLineDownload, ShowsWhatCameOrTheCopy)
         environment.insert(QStringLiteral("KPTEST_HTTPS_URL"), https_->url(QString::fromLatin1(c.httpsPath)));
         environment.insert(QStringLiteral("KPTEST_CA_FILE"), caFile());
     }
+    const QString forecast = folder.filePath(QStringLiteral("forecast.txt"));
+    if (c.forecastCopy) {
+        ASSERT_TRUE(kptest::writeAll(forecast, fixture(c.forecastCopy)));
+    }
+    if (c.forecastPath) {
+        ASSERT_TRUE(httpsStarted_) << forecastHttps_->log().toStdString();
+        environment.insert(QStringLiteral("KPTEST_FORECAST_URL"),
+                           forecastHttps_->url(QString::fromLatin1(c.forecastPath)));
+        environment.insert(QStringLiteral("KPTEST_CA_FILE"), caFile());
+    }
 
     const kptest::ProcessRun run =
         kptest::runProgram(kptest::kCommandLineRunner, c.arguments, folder.path(), environment);
@@ -276,6 +360,9 @@ TEST_P(CommandLineDownload, ShowsWhatCameOrTheCopy)
     const QString outStart = QString::fromLatin1(c.out);
     EXPECT_EQ(run.out.left(outStart.size()), outStart) << run.out.toStdString();
     EXPECT_EQ(run.out.count(QLatin1Char('\n')), c.outLines) << run.out.toStdString();
+    if (c.outHas) {
+        EXPECT_TRUE(run.out.contains(QLatin1String(c.outHas))) << run.out.toStdString();
+    }
     if (c.jsonClass) {
         QJsonParseError error;
         const QJsonObject status = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
@@ -294,9 +381,14 @@ TEST_P(CommandLineDownload, ShowsWhatCameOrTheCopy)
     } else {
         EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     }
-    const QStringList entries = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QStringList entries = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    if (c.forecastAfter) {
+        EXPECT_TRUE(entries.removeOne(QStringLiteral("forecast.txt")));
+        EXPECT_TRUE(kptest::readAll(forecast) == fixture(c.forecastAfter))
+            << "the kept forecast is not " << c.forecastAfter;
+    }
     if (c.copyAfter) {
-        EXPECT_EQ(entries, QStringList{kCopy}) << "nothing but the copy is left";
+        EXPECT_EQ(entries, QStringList{kCopy}) << "nothing but the copies is left";
         EXPECT_TRUE(kptest::readAll(copy) == fixture(c.copyAfter)) << "the copy is not " << c.copyAfter;
     } else {
         EXPECT_TRUE(entries.isEmpty()) << entries.join(' ').toStdString();

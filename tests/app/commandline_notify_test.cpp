@@ -2,7 +2,8 @@
 // (tests/app/commandlinerunner.cpp) as a separate process, its settings folder given by
 // XDG_CONFIG_HOME, its session bus by DBUS_SESSION_BUS_ADDRESS: a private bus with python3-dbusmock's
 // notification service, which records the Notify calls. Twice gives one alert; an old storm none;
-// the threshold is the settings file's; without a service the alert goes to standard error.
+// the threshold is the settings file's; without a service the alert goes to standard error; the
+// forecast's alert comes once per issue, apart from the measured values' one.
 #include "testing/notificationbus.h"
 #include "testing/testfiles.h"
 #include "tests/app/commandlineprocess.h"
@@ -51,6 +52,12 @@ protected:
     }
 
     QString settingsPath() const { return config_.filePath(QStringLiteral("kpviewer/kpviewer.conf")); }
+    // The sample forecast (issued 13.12.26 22:05 UTC, up to 5.67 on 16 December) kept beside the copy.
+    bool keepForecast()
+    {
+        return kptest::writeAll(folder_.filePath(QStringLiteral("forecast.txt")),
+                                kptest::readAll(kptest::fixturePath(QStringLiteral("forecast.txt"))));
+    }
 
     kptest::NotificationBus bus;
 
@@ -120,6 +127,51 @@ TEST_F(NotifyCommand, ADamagedSettingsValueIsOneLineAndTheDefault)
     EXPECT_TRUE(
         kptest::oneMessage(run, QStringLiteral("alerts/threshold=G7 is not a valid value; using G1")));
     EXPECT_EQ(bus.notifyCalls().size(), 1); // G1, the default, is reached
+}
+
+// The forecast's alert beside the measured values' one, each under its own kept state: either
+// kept already holds back only itself.
+TEST_F(NotifyCommand, ForecastAlertOncePerIssueApartFromTheMeasuredOne)
+{
+    ASSERT_TRUE(keepForecast());
+    const QString measured = QStringLiteral("Geomagnetic storm G2 (Kp 6+)");
+    const QString ahead = QStringLiteral("G2 storm forecast for 16.12.26");
+    const struct
+    {
+        const char* what;
+        const char* kept; // the settings file before the runs
+        QStringList alerts;
+    } cases[] = {
+        {"nothing kept", "", {measured, ahead}},
+        {"the measured storm alerted", "[alerts]\nlastMoment=2026-12-14T12:00:00Z\nlastLevel=G2\n", {ahead}},
+        {"the forecast's issue alerted", "[alerts]\nlastForecastIssue=2026-12-13T22:05:00Z\n", {measured}},
+        {"an earlier issue alerted", "[alerts]\nlastForecastIssue=2026-12-12T22:05:00Z\n", {measured, ahead}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bus.clearCalls();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(settingsPath()).absolutePath()));
+        ASSERT_TRUE(kptest::writeAll(settingsPath(), c.kept));
+        for (const char* now : {"2026-12-14T18:40:00Z", "2026-12-14T19:40:00Z"}) {
+            const kptest::ProcessRun run = notify(now);
+            ASSERT_TRUE(endedWith(run, kShown)) << now;
+            EXPECT_TRUE(
+                run.out.contains(QStringLiteral("Forecast: up to Kp 6- (G2 moderate storm) on 16.12.26.")))
+                << run.out.toStdString();
+            EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+        }
+        QStringList sent;
+        for (const kptest::NotifyCall& call : bus.notifyCalls())
+            sent << call.summary;
+        EXPECT_EQ(sent, c.alerts);
+        EXPECT_TRUE(kptest::readAll(settingsPath()).contains("lastForecastIssue=2026-12-13T22:05:00Z"));
+    }
+    const QList<kptest::NotifyCall> calls = bus.notifyCalls();
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_TRUE(kptest::isAlert(calls[1], ahead,
+                                QStringLiteral("Kp 6- (G2 moderate storm) forecast for the three hours from "
+                                               "16.12.26 09:00 UTC; forecast issued 13.12.26 22:05 UTC."),
+                                1));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 //
 //   KPTEST_FTP_PORT   an FTP server on 127.0.0.1 serving pub/latest/DGD.txt; unset: no FTP way
 //   KPTEST_HTTPS_URL  the HTTPS address tried after FTP; unset: no HTTPS way
+//   KPTEST_FORECAST_URL the HTTPS address of the three-day forecast; unset: the forecast is off
 //   KPTEST_HISTORY_URL the HTTPS address of the Kp record; unset: the import is off
 //   KPTEST_CA_FILE    PEM certificates trusted for HTTPS besides the system's store
 // The history lies where the real program keeps it ($XDG_DATA_HOME/kpviewer/history.sqlite).
@@ -57,6 +58,8 @@ int main(int argc, char** argv)
         setup.source.ftp.limits = kTestFtpLimits;
     }
     setup.source.https.url = variable("KPTEST_HTTPS_URL");
+    setup.forecastSource = kp::DownloadSource{};
+    setup.forecastSource.https.url = variable("KPTEST_FORECAST_URL");
     setup.historySource = kp::DownloadSource{};
     setup.historySource.https.url = variable("KPTEST_HISTORY_URL");
     if (qEnvironmentVariableIsSet("KPTEST_CA_FILE")) {
@@ -66,6 +69,7 @@ int main(int argc, char** argv)
             return kBadSetup;
         }
         setup.historySource.https.extraCaCertificates = setup.source.https.extraCaCertificates;
+        setup.forecastSource.https.extraCaCertificates = setup.source.https.extraCaCertificates;
     }
     if (qEnvironmentVariableIsSet("KPTEST_NOW")) {
         const QDateTime now = QDateTime::fromString(variable("KPTEST_NOW"), Qt::ISODate);

@@ -48,7 +48,7 @@ TEST(CsvExport, FieldsThatNeedQuotesGetThem)
               "time_utc,kp,kind\n2023-11-01T00:00:00Z,\"1,5\",\"a \"\"b\"\"\"\n");
 }
 
-TEST(CsvExport, ReportPointsAreRowsOfTheirText)
+TEST(CsvExport, ReportAndForecastPointsAreRowsOfTheirTextAndKind)
 {
     std::vector<kp::KIndexPoint> points(2);
     points[0].y = 2.33;
@@ -62,6 +62,18 @@ TEST(CsvExport, ReportPointsAreRowsOfTheirText)
     EXPECT_EQ(rows[0].kind, QStringLiteral("report"));
     EXPECT_EQ(rows[1].value, QString());
     EXPECT_EQ(rows[1].moment, utc(1, 3));
+
+    // The same points as a forecast: kind "forecast", sorted before the report's rows of a moment.
+    std::vector<kp::CsvRow> both = kp::forecastRows(points);
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0].kind, QStringLiteral("forecast"));
+    EXPECT_EQ(both[0].value, QStringLiteral("2.33"));
+    both.insert(both.begin(), rows.begin(), rows.end());
+    EXPECT_EQ(written(both, kp::CsvColumns::TimeValueAndKind), "time_utc,kp,kind\n"
+                                                               "2023-11-01T00:00:00Z,2.33,forecast\n"
+                                                               "2023-11-01T00:00:00Z,2.33,report\n"
+                                                               "2023-11-01T03:00:00Z,,forecast\n"
+                                                               "2023-11-01T03:00:00Z,,report\n");
 }
 
 } // namespace

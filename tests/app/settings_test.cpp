@@ -82,6 +82,33 @@ TEST_F(SettingsFileTest, HandWrittenFile)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
+// The forecast's alert keeps its own key: writing either state leaves the other as it was.
+TEST_F(SettingsFileTest, ForecastAlertStateIsApartFromTheMeasuredOne)
+{
+    EXPECT_EQ(file().forecastAlertState(), kp::ForecastAlertState());
+    const kp::AlertState measured{QDateTime(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC), StormLevel::G1};
+    const kp::ForecastAlertState forecast{QDateTime(QDate(2026, 12, 13), QTime(22, 5), Qt::UTC)};
+    ASSERT_TRUE(file().setAlertState(measured));
+    ASSERT_TRUE(file().setForecastAlertState(forecast));
+    EXPECT_EQ(file().alertState(), measured);
+    EXPECT_EQ(file().forecastAlertState(), forecast);
+    EXPECT_TRUE(kptest::readAll(path()).contains("lastForecastIssue=2026-12-13T22:05:00Z"));
+    ASSERT_TRUE(file().setAlertState({}));
+    EXPECT_EQ(file().forecastAlertState(), forecast);
+    ASSERT_TRUE(file().setAlertState(measured));
+    ASSERT_TRUE(file().setForecastAlertState({}));
+    EXPECT_EQ(file().forecastAlertState(), kp::ForecastAlertState());
+    EXPECT_EQ(file().alertState(), measured);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+
+    write("[alerts]\nlastForecastIssue=last night\n");
+    EXPECT_EQ(file().forecastAlertState(), kp::ForecastAlertState());
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(
+        warnings[0].contains(QStringLiteral("alerts/lastForecastIssue=last night is not a valid value")))
+        << warnings[0].toStdString();
+}
+
 TEST_F(SettingsFileTest, ValuesOutOfRangeGiveTheirDefaultsAndOneLineEach)
 {
     const struct

@@ -1,8 +1,12 @@
 // The value<->pixel mapper: the pixel-to-value conversion of both axis directions, an axis of no
-// length, pixels outside the plot, and value-to-pixel as its inverse.
+// length, pixels outside the plot, value-to-pixel as its inverse, and its rounding against the
+// library's.
 #include "chart/axismapper.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -60,6 +64,29 @@ TEST(AxisMapper, FarValuesAreClampedInsteadOfOverflowing)
     EXPECT_EQ(kBottom.toPixel(1e300), int(kp::kPixelLimit));
     EXPECT_EQ(kBottom.toPixel(-1e300), -int(kp::kPixelLimit));
     EXPECT_EQ(kLeft.toPixel(1e300), -int(kp::kPixelLimit)); // upwards on a vertical axis
+}
+
+// The written-out rounding against std::lround of the fraction: halves either side of zero and the
+// values just beside them, whole pixels, the clamped ends, and what no range gives.
+TEST(AxisMapper, RoundsToThePixelAsTheLibraryDoes)
+{
+    const AxisMapper identity{0.0, 100.0, 0, 100, false}; // value v maps to pixel v
+    std::vector<double> pixels = {0.0, -0.0, kp::kPixelLimit, -kp::kPixelLimit, 1e-300, -1e-300};
+    for (const double half : {0.5, 1.5, 2.5, 99.5, 1048576.5, 3999999.5}) {
+        for (const double h : {half, -half}) {
+            pixels.push_back(h);
+            pixels.push_back(std::nextafter(h, 0.0));
+            pixels.push_back(std::nextafter(h, h * 2));
+        }
+    }
+    for (int k = -40; k <= 40; ++k)
+        pixels.push_back(k * 0.25);
+    for (const double p : pixels)
+        EXPECT_EQ(identity.toPixel(p), int(std::lround(identity.toPixelF(p)))) << p;
+    const AxisMapper noRange{std::nan(""), 1.0, 0, 100, false};
+    EXPECT_EQ(noRange.toPixel(3.0), int(std::lround(noRange.toPixelF(3.0)))) << "a range that is NaN";
+    const AxisMapper empty{5.0, 5.0, 7, 100, false};
+    EXPECT_EQ(empty.toPixel(3.0), 7) << "no range: the first pixel";
 }
 
 } // namespace

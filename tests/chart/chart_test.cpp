@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -132,6 +133,52 @@ TEST(Chart, SeriesAreKeptInOrderAndLookedUpWithTheListError)
     }
     EXPECT_EQ(s.curve->legendText(), QStringLiteral("Series1")) << "no title: the name";
     EXPECT_EQ(s.markers->legendText(), QStringLiteral("Metka"));
+}
+
+// A series added after the markers and removed again (the viewer's forecast): the chart is as it
+// was, and a series added later, perhaps where the removed one lay in memory, is drawn and hit as
+// its own points say.
+TEST(Chart, RemovedSeriesLeavesNoTraceAndANewOneStartsAfresh)
+{
+    SampleChart s;
+    s.chart.bottomAxis().setGridVisible(false);
+    s.chart.leftAxis().setGridVisible(false);
+    const QImage before = s.chart.renderImage(96);
+    const auto addLevel = [&s](double level) {
+        kp::LineSeries* line = s.chart.addSeries(std::make_unique<kp::LineSeries>());
+        line->setSeriesColor(clAqua);
+        line->setTitle(QStringLiteral("Forecast"));
+        for (int i = 0; i <= 300; ++i)
+            line->addValue(level);
+        return line;
+    };
+    constexpr QRgb kAqua = 0x00FFFF;
+    const QRect plot = s.chart.plotRect();
+    kp::LineSeries* first = addLevel(1);
+    const QPoint onFirst(s.chart.bottomAxis().calcPosValue(150), s.chart.leftAxis().calcPosValue(1));
+    EXPECT_GT(countIn(s.chart.renderImage(96), plot, kAqua), 0);
+    EXPECT_NE(s.chart.hitTestAt(*first, onFirst), -1);
+
+    const auto firstAddress = reinterpret_cast<std::uintptr_t>(first);
+    s.chart.removeSeries(first);
+    EXPECT_EQ(s.chart.seriesCount(), 4);
+    EXPECT_EQ(s.chart.series(3), s.markers);
+    EXPECT_TRUE(s.chart.isRepaintPending());
+    EXPECT_EQ(s.chart.renderImage(96), before) << "the legend row and the line are gone";
+    kp::LineSeries stranger;
+    s.chart.removeSeries(&stranger); // not the chart's: nothing happens
+    EXPECT_EQ(s.chart.seriesCount(), 4);
+
+    // The same number of points at another level: drawn and hit there, nowhere at the old level.
+    kp::LineSeries* second = addLevel(2);
+    const QImage after = s.chart.renderImage(96);
+    const QPoint onSecond(s.chart.bottomAxis().calcPosValue(150), s.chart.leftAxis().calcPosValue(2));
+    EXPECT_EQ(pixelAt(after, onSecond.x(), onSecond.y()), kAqua);
+    EXPECT_EQ(countIn(after, QRect(plot.left(), onFirst.y() - 1, plot.width(), 3), kAqua), 0)
+        << (reinterpret_cast<std::uintptr_t>(second) == firstAddress ? "at the removed one's address"
+                                                                     : "at another address");
+    EXPECT_NE(s.chart.hitTestAt(*second, onSecond), -1);
+    EXPECT_EQ(s.chart.hitTestAt(*second, onFirst), -1);
 }
 
 TEST(Chart, EveryChangeMarksTheChartForRepainting)

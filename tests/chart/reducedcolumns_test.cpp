@@ -1,11 +1,13 @@
 // The reduced columns a chart keeps from one drawing of a line series to the next, against columns
 // reduced anew: after each kind of change the kept ones give the same polyline and the same memo,
-// and they are built again column by column only where set-Y is all that changed. Also the
+// and they are built again column by column only where set-Y is all that changed; after a change
+// of range or plot they take the columns whose points stay together and build the rest. Also the
 // series' record of its set-Y calls that this rests on.
 #include "chart/lineseries.h"
 #include "chart/reducedcolumns.h"
 #include "chart/seriespainter.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
@@ -283,6 +285,184 @@ TEST_P(KeptColumns, DrawTheSameAsColumnsReducedAnew)
 
 INSTANTIATE_TEST_SUITE_P(Changes, KeptColumns, ::testing::ValuesIn(keptCases()),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// A change of the horizontal range or the plot, how many columns the kept ones must take from
+// before as they were (at least `takenAtLeast`, at most `takenAtMost`), and how many at least
+// they must work out from a previous column a few points off.
+struct RangeCase
+{
+    const char* what;
+    std::function<void(Walk&)> setUp; // before the first drawing, when given
+    std::function<void(Walk&)> change;
+    int takenAtLeast;
+    int takenAtMost;
+    int slidAtLeast = 0;
+    friend void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.what; }
+};
+
+// The horizontal range moved by `points` (X is the index): every column's points move by as many.
+std::function<void(Walk&)> scrollByPoints(double points)
+{
+    return [points](Walk& w) {
+        w.horizontal.minimum += points;
+        w.horizontal.maximum += points;
+    };
+}
+
+// The horizontal range moved by `pixels` (a fraction moves every column's boundary).
+std::function<void(Walk&)> scrollBy(double pixels)
+{
+    return [pixels](Walk& w) {
+        const double shift = pixels * (w.horizontal.maximum - w.horizontal.minimum) / w.horizontal.length();
+        w.horizontal.minimum += shift;
+        w.horizontal.maximum += shift;
+    };
+}
+
+std::vector<RangeCase> rangeCases()
+{
+    const auto then = [](std::function<void(Walk&)> a, std::function<void(Walk&)> b) {
+        return [a, b](Walk& w) {
+            a(w);
+            b(w);
+        };
+    };
+    const auto sparse = [](Walk& w) {
+        // 300 points over the 400 columns: a point a column or none.
+        w.series.clear();
+        for (int i = 0; i < 300; ++i)
+            w.series.addValue(i % 7 == 3 ? kNaN : (i * 37) % 101);
+        w.horizontal.maximum = 299;
+    };
+    const std::function<void(Walk&)> dense;
+    return {
+        {"scrolled right by 7 pixels", dense, scrollBy(7), 380, 400},
+        {"scrolled left by 12 pixels", dense, scrollBy(-12), 375, 400},
+        {"scrolled by 7 pixels, the vertical range changed too", dense,
+         then(scrollBy(7), [](Walk& w) { w.vertical.minimum = -40; }), 380, 400},
+        {"scrolled by a third of a pixel: every boundary moves", dense, scrollBy(1.0 / 3), 0, 5},
+        {"scrolled past the last point", dense, scrollBy(150), 240, 260},
+        {"zoomed into the middle", dense,
+         [](Walk& w) {
+             w.horizontal.minimum = 10000;
+             w.horizontal.maximum = 30000;
+         },
+         0, 5},
+        {"the plot three pixels wider", dense, [](Walk& w) { w.horizontal.endPixel += 3; }, 0, 5},
+        {"the plot moved right by two pixels", dense,
+         [](Walk& w) {
+             w.horizontal.startPixel += 2;
+             w.horizontal.endPixel += 2;
+         },
+         395, 402},
+        {"a value set in a column, a missing one come back, then scrolled", dense,
+         then(
+             [](Walk& w) {
+                 w.series.setY(12345, 140);
+                 w.series.setY(997 * 3, 0.5);
+             },
+             scrollBy(5)),
+         380, 398},
+        {"a point added, then scrolled", dense, then([](Walk& w) { w.series.addValue(3); }, scrollBy(5)), 0, 0},
+        {"an X set, then scrolled", dense, then([](Walk& w) { w.series.setX(20, 20.5); }, scrollBy(5)), 0, 0},
+        {"a point a column, scrolled by two and a half pixels: each column at another pixel", sparse,
+         scrollBy(2.5), 290, 300},
+        {"scrolled by one point: each column gains one and leaves one", dense, scrollByPoints(1), 0, 5, 300},
+        {"scrolled back by three points", dense, scrollByPoints(-3), 0, 5, 280},
+        {"scrolled by 40 points: more than a column may slide by", dense, scrollByPoints(40), 0, 5, 0},
+        {"values in thirds, scrolled by one point: a point left is often a column's highest or lowest",
+         [](Walk& w) {
+             for (int i = 0; i < w.series.count(); ++i)
+                 w.series.setY(i, std::round(w.series.y(i) / 4 * 3) / 3);
+         },
+         scrollByPoints(1), 0, 5, 0},
+        {"a column's highest value set lower, then scrolled by one point",
+         [](Walk& w) { w.series.setY(7500, 500); }, // a column without NaN
+         then([](Walk& w) { w.series.setY(7500, 0); }, scrollByPoints(1)), 0, 5, 300},
+        {"a column's highest value, among the points it leaves, set lower, then scrolled by two points",
+         [](Walk& w) { w.series.setY(7470, 500); }, // the second point of the column [7469, 7569)
+         then([](Walk& w) { w.series.setY(7470, 50); }, scrollByPoints(2)), 0, 5, 300},
+        {"infinities inside columns, scrolled by one point",
+         [](Walk& w) {
+             for (int i = 150; i < Walk::kCount; i += 1001)
+                 w.series.setY(i, i % 2 ? kInf : -kInf);
+         },
+         scrollByPoints(2), 0, 5, 300},
+    };
+}
+
+class KeptColumnsAfterARangeChange : public ::testing::TestWithParam<RangeCase>
+{
+};
+
+TEST_P(KeptColumnsAfterARangeChange, DrawTheSameAsColumnsReducedAnew)
+{
+    const RangeCase& c = GetParam();
+    Walk w;
+    if (c.setUp)
+        c.setUp(w);
+    const kp::AxisMapper original = w.horizontal;
+    kp::ReducedColumns kept;
+    kp::ColumnMemo keptMemo;
+    kp::lineSeriesPolyline(w.series, w.horizontal, w.vertical, &keptMemo, &kept);
+    const int taken = kept.columnsTaken();
+    const int slid = kept.columnsSlid();
+    c.change(w);
+    const kp::SeriesPolyline got =
+        kp::lineSeriesPolyline(w.series, w.horizontal, w.vertical, &keptMemo, &kept);
+    kp::ColumnMemo memo;
+    const kp::SeriesPolyline want = kp::lineSeriesPolyline(w.series, w.horizontal, w.vertical, &memo);
+
+    EXPECT_EQ(kept.builds(), 2) << c.what;
+    EXPECT_GE(kept.columnsTaken() - taken, c.takenAtLeast) << c.what;
+    EXPECT_LE(kept.columnsTaken() - taken, c.takenAtMost) << c.what;
+    EXPECT_GE(kept.columnsSlid() - slid, c.slidAtLeast) << c.what;
+    EXPECT_EQ(got.points, want.points) << c.what;
+    EXPECT_EQ(got.starts, want.starts) << c.what;
+    EXPECT_EQ(keptMemo.starts, memo.starts) << c.what;
+    EXPECT_EQ(keptMemo.rowLow, memo.rowLow) << c.what;
+    EXPECT_EQ(keptMemo.rowHigh, memo.rowHigh) << c.what;
+
+    // And back again: the columns of the first drawing, taken from the second where they can be.
+    EXPECT_EQ(kp::lineSeriesPolyline(w.series, original, w.vertical, nullptr, &kept).points,
+              kp::lineSeriesPolyline(w.series, original, w.vertical).points)
+        << c.what << ", back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, KeptColumnsAfterARangeChange, ::testing::ValuesIn(rangeCases()),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// A line of one value (a reference line) is reduced without a query: the same polyline as the
+// same line with one other value just past the drawn run, which the pyramid serves.
+TEST(ReducedColumns, AFlatLineDrawsAsThroughThePyramid)
+{
+    constexpr int kCount = 50000;
+    const kp::AxisMapper horizontal{0, kCount - 10, 10, 409, false};
+    const kp::AxisMapper vertical{0, 10, 10, 309, true};
+    struct Flat
+    {
+        const char* what;
+        std::function<double(int)> value;
+    };
+    const std::vector<Flat> flats = {
+        {"no gaps", [](int) { return 3.0; }},
+        {"single gaps and a run", [](int i) { return i % 997 == 5 || (i > 20000 && i < 20300) ? kNaN : 3.0; }},
+        {"an infinity", [](int i) { return i == 777 ? kInf : 3.0; }},
+    };
+    for (const Flat& f : flats) {
+        kp::LineSeries flat;
+        kp::LineSeries other;
+        for (int i = 0; i < kCount; ++i) {
+            flat.addValue(f.value(i));
+            other.addValue(i == kCount - 1 ? 4.0 : f.value(i));
+        }
+        const kp::SeriesPolyline got = kp::lineSeriesPolyline(flat, horizontal, vertical);
+        const kp::SeriesPolyline want = kp::lineSeriesPolyline(other, horizontal, vertical);
+        EXPECT_GT(got.points.size(), 1000) << f.what;
+        EXPECT_EQ(got.points, want.points) << f.what;
+        EXPECT_EQ(got.starts, want.starts) << f.what;
+    }
+}
 
 TEST(KeptColumns, SetYOutsideTheDrawnRunBuildsNothing)
 {

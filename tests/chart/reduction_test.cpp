@@ -184,14 +184,25 @@ std::vector<double> indexX(int count)
     return x;
 }
 
-void label(kp::Series& s, const QString& prefix = QStringLiteral("p"))
+// Point i's label: "p" and its number, or one of a long and three short ones.
+QString numbered(int i)
+{
+    return QStringLiteral("p") + QString::number(i);
+}
+
+QString longAndShort(int i)
+{
+    return i % 4 == 0 ? QStringLiteral("a long label %1").arg(i) : QString::number(i % 10);
+}
+
+void label(kp::Series& s, QString (*text)(int) = numbered)
 {
     // Labels go with add-value; rebuild the series with them.
     const std::vector<double> x = s.xValues();
     const std::vector<double> y = s.yValues();
     s.clear();
     for (std::size_t i = 0; i < x.size(); ++i) {
-        s.addValue(y[i], prefix + QString::number(i));
+        s.addValue(y[i], text(int(i)));
         s.setX(int(i), x[i]);
     }
 }
@@ -206,7 +217,9 @@ kp::ChartLayout layoutOf(const kp::Chart& chart)
 
 TEST(PointLabels, SparseLabelsAreThoseOfLookingAtEveryPoint)
 {
-    for (const int angle : {0, 90}) {
+    using Text = QString (*)(int);
+    for (const auto& [angle, text] : {std::pair<int, Text>{0, numbered}, std::pair<int, Text>{90, numbered},
+                                      std::pair<int, Text>{0, longAndShort}}) {
         // Twins: the same 240 labelled points and two more right of the range, in order in one,
         // out of order (so looked at one by one) in the other.
         std::vector<double> x = indexX(240);
@@ -220,8 +233,8 @@ TEST(PointLabels, SparseLabelsAreThoseOfLookingAtEveryPoint)
         chart.bottomAxis().setLabelsAngle(angle);
         auto* ordered = chart.addSeries(kptest::makeSeries<kp::LineSeries>(x, y));
         auto* scanned = chart.addSeries(kptest::makeSeries<kp::LineSeries>(broken, y));
-        label(*ordered);
-        label(*scanned);
+        label(*ordered, text);
+        label(*scanned, text);
         ASSERT_TRUE(ordered->isXOrdered());
         ASSERT_FALSE(scanned->isXOrdered());
         chart.bottomAxis().setMinMax(-3.5, 243);
@@ -257,6 +270,36 @@ TEST(PointLabels, DenseLabelsAreSpacedAndSitAtTheirPoints)
             // under 60 pixels, so neighbours stand at least half of two label widths apart.
             EXPECT_GT(labels[i].pixel, labels[i - 1].pixel + 20) << i;
         }
+    }
+}
+
+// Labels of one width on a run of 50 points a column stand where they stand on a run of one point
+// a column, where every point is looked at: the dense run looks for the next label from where
+// one as wide fits, and that is no later than looking at every column finds it.
+TEST(PointLabels, DenseLabelsOfOneWidthStandWhereEveryColumnIsLookedAt)
+{
+    for (const int angle : {0, 90}) {
+        kp::Chart chart;
+        chart.resize(kptest::kChartWidth, kptest::kChartHeight);
+        chart.bottomAxis().setLabelsAngle(angle);
+        auto* dense = chart.addSeries(std::make_unique<kp::LineSeries>());
+        auto* sparse = chart.addSeries(std::make_unique<kp::LineSeries>());
+        const int columns = chart.plotRect().width();
+        // X in pixels from the plot's first column: one point a column, or 50.
+        for (int k = 0; k < columns; ++k)
+            sparse->addXY(k, 1.0, QStringLiteral("12:00"));
+        for (int k = 0; k < 50 * columns; ++k)
+            dense->addXY(k / 50.0, 1.0, QStringLiteral("12:00"));
+        chart.bottomAxis().setMinMax(0, columns - 1);
+        const QImage device = chart.renderImage(96);
+        ASSERT_EQ(chart.bottomAxis().mapper().toPixel(1.0), chart.plotRect().left() + 1);
+
+        const auto a = kp::bottomAxisLabels(chart.bottomAxis(), {dense}, layoutOf(chart), device);
+        const auto b = kp::bottomAxisLabels(chart.bottomAxis(), {sparse}, layoutOf(chart), device);
+        ASSERT_GT(b.size(), std::size_t(3)) << "angle " << angle;
+        ASSERT_EQ(a.size(), b.size()) << "angle " << angle;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            EXPECT_EQ(a[i].pixel, b[i].pixel) << "angle " << angle << ", label " << i;
     }
 }
 

@@ -1,11 +1,14 @@
 // Series data: the add-value and add-point operations (order with equal X), point colours and
-// their colour texts, set-X / set-Y, and the X-order bookkeeping.
+// their colour texts, set-X / set-Y, the X-order bookkeeping, and the extent of X after set-X.
 #include "chart/chart.h"
 #include "chart/lineseries.h"
 #include "chart/pointseries.h"
 #include "platform/failure.h"
 
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -25,8 +28,15 @@ TEST(Series, AddValueTakesThePointCountAsX)
     EXPECT_EQ(s.label(1), QStringLiteral("a"));
     EXPECT_EQ(s.x(2), 2.0);
     EXPECT_EQ(s.label(2), QString());
-    EXPECT_EQ(s.xValues(), (std::vector<double>{10.0, 1.0, 2.0}));
-    EXPECT_EQ(s.yValues(), (std::vector<double>{1.0, 3.0, 4.0}));
+    EXPECT_FALSE(s.hasLabel(0)) << "before the stored labels";
+    EXPECT_TRUE(s.hasLabel(1));
+    EXPECT_FALSE(s.hasLabel(2)) << "past the stored labels";
+    s.addValue(5.0, QString(), clRed);
+    s.addValue(6.0, QStringLiteral("b"));
+    EXPECT_FALSE(s.hasLabel(3)) << "an empty label stored before a later one";
+    EXPECT_TRUE(s.hasLabel(4));
+    EXPECT_EQ(s.xValues(), (std::vector<double>{10.0, 1.0, 2.0, 3.0, 4.0}));
+    EXPECT_EQ(s.yValues(), (std::vector<double>{1.0, 3.0, 4.0, 5.0, 6.0}));
 }
 
 struct AddXYCase
@@ -204,6 +214,76 @@ TEST(Series, RandomEditsKeepTheOrderFlagAndInsertionRight)
         }
         ASSERT_EQ(s.xValues(), model) << "step " << step;
         ASSERT_EQ(s.isXOrdered(), std::is_sorted(model.begin(), model.end())) << "step " << step;
+    }
+}
+
+// The extent of X after set-X calls, against a plain loop: taken from the ends while X is in order
+// (no X pyramid built then), from the X pyramid once the order is broken or a NaN X stands.
+struct XExtentCase
+{
+    const char* what;
+    std::function<void(LineSeries&)> setX; // on 100 points at X = 0, 1, ..., 99
+    bool ordered;
+};
+
+TEST(Series, XExtentAfterSetXIsThatOfEveryX)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const std::vector<XExtentCase> cases = {
+        {"a middle X moved within its neighbours", [](LineSeries& s) { s.setX(50, 50.5); }, true},
+        {"the ends moved out",
+         [](LineSeries& s) {
+             s.setX(0, -7);
+             s.setX(99, 1e9);
+         },
+         true},
+        {"infinities at both ends",
+         [](LineSeries& s) {
+             s.setX(0, -inf);
+             s.setX(1, -inf);
+             s.setX(99, inf);
+         },
+         true},
+        {"every X minus infinity",
+         [](LineSeries& s) {
+             for (int i = 0; i < s.count(); ++i)
+                 s.setX(i, -inf);
+         },
+         true},
+        {"the last X moved to the front", [](LineSeries& s) { s.setX(99, -3); }, false},
+        {"the order broken, then mended",
+         [](LineSeries& s) {
+             s.setX(10, 500);
+             s.setX(10, 10);
+         },
+         true},
+        {"a NaN X", [](LineSeries& s) { s.setX(40, std::nan("")); }, false},
+        {"an infinity in the middle", [](LineSeries& s) { s.setX(40, inf); }, false},
+    };
+    for (const XExtentCase& c : cases) {
+        LineSeries s;
+        for (int i = 0; i < 100; ++i)
+            s.addValue(i % 7);
+        c.setX(s);
+        ASSERT_EQ(s.isXOrdered(), c.ordered) << c.what;
+        kp::ValueExtent want;
+        for (const double x : s.xValues()) {
+            if (std::isnan(x))
+                want.gap = true;
+            else if (std::isinf(x))
+                want.nonFinite = true;
+            else
+                want = {std::min(want.minimum, x), std::max(want.maximum, x), want.nonFinite, want.gap};
+        }
+        const kp::ValueExtent got = s.xExtent();
+        EXPECT_EQ(got.hasFinite(), want.hasFinite()) << c.what;
+        if (want.hasFinite()) {
+            EXPECT_EQ(got.minimum, want.minimum) << c.what;
+            EXPECT_EQ(got.maximum, want.maximum) << c.what;
+        }
+        EXPECT_EQ(got.nonFinite, want.nonFinite) << c.what;
+        EXPECT_EQ(got.gap, want.gap) << c.what;
+        EXPECT_EQ(s.pyramidBytes() == s.yPyramid().bytes(), c.ordered) << c.what << ": an X pyramid built";
     }
 }
 

@@ -149,6 +149,39 @@ TEST_F(ReadoutStep, TheCurveUnderThePointerGivesItsColourWordUntilAnotherIsFound
     EXPECT_EQ(state.HitSeriesColor, QStringLiteral("Yellow"));
 }
 
+// The hit alone, for a curve no marker follows: the colour word when the pointer is on it, and no
+// label or marker touched either way.
+TEST_F(ReadoutStep, HitAloneNamesTheCurveAndLeavesLabelsAndMarkers)
+{
+    state.CursorXLabel = QStringLiteral("x before");
+    state.CursorYLabel = QStringLiteral("y before");
+    state.HitSeriesColor = QStringLiteral("Red");
+    const struct
+    {
+        const char* name;
+        double x, y;
+        bool hit;
+        const char* colour; // the colour word after the step
+    } cases[] = {
+        {"off the curve", 5.5, 9, false, "Red"},
+        {"on the curve", 1, kCurveY[1], true, "Lime"},
+        {"over the gap", 3, 4, false, "Lime"},
+    };
+    for (const auto& c : cases) {
+        if (!pointAt(c.x, c.y))
+            GTEST_SKIP() << "this platform cannot place the pointer";
+        EXPECT_EQ(kp::readoutHit(chart, 0, state), c.hit) << c.name;
+        EXPECT_EQ(state.HitSeriesColor, QLatin1String(c.colour)) << c.name;
+        EXPECT_EQ(state.CursorXLabel, QStringLiteral("x before")) << c.name;
+        EXPECT_EQ(state.CursorYLabel, QStringLiteral("y before")) << c.name;
+        for (int i = 0; i < markers->count(); ++i) {
+            EXPECT_EQ(markers->x(i), kMarkerStart) << c.name;
+            EXPECT_EQ(markers->y(i), kMarkerStart) << c.name;
+        }
+    }
+    EXPECT_THROW(kp::readoutHit(chart, 3, state), kp::ListIndexError);
+}
+
 TEST_F(ReadoutStep, ALabelThatDoesNotReadBackFailsAndLeavesTheMarker)
 {
     // Group and decimal separator alike: "1.234.5" is no number.
