@@ -3,10 +3,12 @@
 #include "store/movedaside.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QVariant>
 #include <atomic>
 #include <cmath>
@@ -96,6 +98,15 @@ std::optional<QVariant> single(QSqlDatabase& db, const QString& statement, QSqlE
         return std::nullopt;
     }
     return query.value(0);
+}
+
+// How long a statement that found the file locked waits before it is tried again.
+constexpr unsigned long kBusyRetryMs = 10;
+
+// SQLite's SQLITE_BUSY and SQLITE_LOCKED: another connection holds the file for the moment.
+bool isBusy(const QSqlError& error)
+{
+    return error.nativeErrorCode() == QLatin1String("5") || error.nativeErrorCode() == QLatin1String("6");
 }
 
 HistorySource sourceOf(int stored)
@@ -220,7 +231,15 @@ bool HistoryStore::prepareFile()
     }
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlError error;
-    const std::optional<QVariant> mode = single(db, QStringLiteral("PRAGMA journal_mode = WAL"), &error);
+    // The switch to the write-ahead log needs the file to itself for a moment. SQLite answers
+    // "locked" at once, without waiting, when another process opens the same new file at the same
+    // time, so it is tried again within the busy timeout.
+    std::optional<QVariant> mode;
+    QElapsedTimer waited;
+    waited.start();
+    while (!(mode = single(db, QStringLiteral("PRAGMA journal_mode = WAL"), &error)) && isBusy(error) &&
+           waited.elapsed() < kHistoryBusyTimeout.count())
+        QThread::msleep(kBusyRetryMs);
     if (!mode || mode->toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
         return fail(QStringLiteral("could not use a write-ahead log"), mode ? mode->toString() : errorText(error));
     return state == FileState::Ours || makeSchema();

@@ -403,8 +403,9 @@ TEST_F(ForecastWindow, ClosingDuringTheForecastFetchIsImmediate)
     QApplication::processEvents();
     EXPECT_EQ(forecast.count(), 0);
     EXPECT_TRUE(failures.isEmpty()) << failures.join(" | ").toStdString();
+    // Nothing of the forecast's is left; the report's copy and the history it went into stay.
     EXPECT_EQ(QDir(QFileInfo(reportCopy()).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("DGD.txt")});
+              (QStringList{QStringLiteral("DGD.txt"), QStringLiteral("history.sqlite")}));
 }
 
 // The forecast's alert through a real notification service: the sample report's newest value is

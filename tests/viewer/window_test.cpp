@@ -5,6 +5,7 @@
 #include "tests/common/testsupport.h"
 #include "tests/viewer/viewertestsupport.h"
 #include "viewer/form1.h"
+#include "viewer/rangechoice.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -14,9 +15,11 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -76,12 +79,27 @@ TEST_F(ViewerWindow, LayoutAtTheDesignSizeAndAfterAResize)
     ASSERT_NE(summary, nullptr);
     const int summaryRoom = summary->height() + 6;
     EXPECT_EQ(summary->geometry(), QRect(6, 0, 248, summaryRoom - 6));
-    // So does the row of small controls below it.
+    // So does the row of small controls below it: the range choice, the record's import and the
+    // two exports from the left, the settings at the right end, side by side inside the panel.
     const QToolButton* settingsButton = form->settingsButton;
-    const int rowRoom = settingsButton->height() + 6;
-    EXPECT_EQ(settingsButton->geometry().topLeft(), QPoint(6, summaryRoom));
-    EXPECT_LE(settingsButton->height(), 24);
-    EXPECT_LT(settingsButton->width(), 248 / 2);
+    const std::vector<const QWidget*> row = {form->rangeChoice, form->recordButton, form->pngButton,
+                                             form->csvButton, settingsButton};
+    int rowHeight = 0;
+    for (const QWidget* control : row)
+        rowHeight = std::max(rowHeight, control->height());
+    const int rowRoom = rowHeight + 6;
+    EXPECT_LE(rowHeight, 26);
+    EXPECT_EQ(form->rangeChoice->x(), 6);
+    EXPECT_EQ(settingsButton->geometry().right(), 6 + 248 - 1);
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const QRect at = row[i]->geometry();
+        EXPECT_TRUE(row[i]->isVisible()) << i;
+        EXPECT_GE(at.top(), summaryRoom) << i;
+        EXPECT_LE(at.bottom(), summaryRoom + rowHeight - 1) << i;
+        if (i > 0) {
+            EXPECT_GT(at.left(), row[i - 1]->geometry().right()) << i;
+        }
+    }
     EXPECT_TRUE(settingsButton->toolTip().contains(QStringLiteral("Ctrl+,")))
         << settingsButton->toolTip().toStdString();
     EXPECT_EQ(form->Memo1->geometry(), QRect(6, summaryRoom + rowRoom, 248, 319 - summaryRoom - rowRoom));
