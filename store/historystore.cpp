@@ -171,6 +171,20 @@ bool HistoryStore::fail(const QString& what, const QString& error)
 HistoryStore::FileState HistoryStore::inspect()
 {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    // One read transaction for all that is looked at: another process may be making the file at
+    // this moment, and a look between its steps (no mark yet, but tables) would take a file being
+    // made for someone else's and move it aside, with what that process writes into it.
+    if (const auto error = run(db, QStringLiteral("BEGIN"))) {
+        fail(QStringLiteral("could not be read"), errorText(*error));
+        return FileState::Failed;
+    }
+    const FileState state = inspectInTransaction(db);
+    run(db, QStringLiteral("COMMIT"));
+    return state;
+}
+
+HistoryStore::FileState HistoryStore::inspectInTransaction(QSqlDatabase& db)
+{
     QSqlError error;
     const auto failed = [&] {
         if (damagedFile(error))

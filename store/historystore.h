@@ -21,6 +21,7 @@
 #include <functional>
 #include <optional>
 
+class QSqlDatabase;
 class QSqlError;
 
 namespace kp {
@@ -87,6 +88,7 @@ private:
     bool connect();
     void disconnect();
     FileState inspect();
+    FileState inspectInTransaction(QSqlDatabase& db);
     bool prepareFile();
     bool makeSchema();
     bool fail(const QString& what, const QString& error);
