@@ -23,11 +23,13 @@ struct Options
     QCommandLineOption summary{
         QStringLiteral("summary"),
         QStringLiteral("Download the report (FTP, then HTTPS) and print its summary on "
-                       "one line: issue time, latest K value, level, age warning. When "
-                       "the download fails, the copy DGD.txt is used.")};
+                       "one line: issue time, latest K value, level, age warning, the "
+                       "forecast's highest level. When the download fails, the copy "
+                       "DGD.txt is used.")};
     QCommandLineOption exportCsv{QStringLiteral("export-csv"),
                                  QStringLiteral("Download the report and print every value as CSV "
-                                                "(time_utc,kp,kind); a missing value is an empty field.")};
+                                                "and the forecast (time_utc,kp,kind); a missing value is an "
+                                                "empty field.")};
     QCommandLineOption range{QStringLiteral("range"),
                              QStringLiteral("With --export-csv: the report's 30 days (30d, the default), or "
                                             "the values of the history of the last year (1y) or of all "
