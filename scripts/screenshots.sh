@@ -27,12 +27,17 @@ port=$("$python" -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0));
 
 cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKPVIEWER_BUILD_TESTS=OFF -DKPVIEWER_BUILD_PERF=OFF \
-  -DKPVIEWER_FTP_HOST=127.0.0.1 -DKPVIEWER_FTP_PORT="$port" >/dev/null
+  -DKPVIEWER_FTP_HOST=127.0.0.1 -DKPVIEWER_FTP_PORT="$port" \
+  -DKPVIEWER_HTTPS_URL= -DKPVIEWER_FORECAST_URL= -DKPVIEWER_HISTORY_URL= >/dev/null
 cmake --build "$build_dir" --parallel "$jobs" --target kpviewer cursorbench
 
 # The FTP server: anonymous, read-only, the report where the viewer asks for it.
-mkdir -p "$work/ftp/pub/latest" "$work/run"
+mkdir -p "$work/ftp/pub/latest" "$work/run" "$work/config" "$work/data"
 cp "$here/tests/fixtures/DGD.txt" "$work/ftp/pub/latest/DGD.txt"
+# The sample forecast as the kept copy (no forecast address in this build): it is drawn after the
+# report. Settings and history go to the scratch folder, not the user's.
+cp "$here/tests/fixtures/forecast.txt" "$work/run/forecast.txt"
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 "$python" -m pyftpdlib -i 127.0.0.1 -p "$port" -d "$work/ftp" >"$work/ftp.log" 2>&1 &
 pids+=($!)
 

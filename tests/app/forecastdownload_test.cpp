@@ -3,8 +3,7 @@
 // in its place. Only a forecast replaces the copy; anything else leaves an earlier copy byte for
 // byte and no temporary file beside it. Then the kept copy as the window reads it.
 #include "app/forecastdownload.h"
-#include "testing/pyhttpsserver.h"
-#include "testing/testcertificates.h"
+#include "tests/common/reportforecastservers.h"
 #include "tests/common/testsupport.h"
 
 #include <QDir>
@@ -63,42 +62,19 @@ QByteArray earlierCopy()
 class ForecastDownload : public ::testing::TestWithParam<DownloadCase>
 {
 public:
-    static void SetUpTestSuite()
-    {
-        certificates_ = new kptest::TestCertificates;
-        forecastServer_ = new kptest::PyHttpsServer;
-        reportServer_ = new kptest::PyHttpsServer;
-        if (certificates_->ok()) {
-            started_ = forecastServer_->start(certificates_->serverCertificate(), certificates_->serverKey(),
-                                              kptest::fixturePath(QStringLiteral("forecast.txt"))) &&
-                       reportServer_->start(certificates_->serverCertificate(), certificates_->serverKey(),
-                                            kptest::fixturePath(QStringLiteral("DGD.txt")));
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete reportServer_;
-        delete forecastServer_;
-        delete certificates_;
-    }
+    static void SetUpTestSuite() { servers_ = new kptest::ReportAndForecastServers; }
+    static void TearDownTestSuite() { delete servers_; }
 
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(certificates_->ok()) << certificates_->log().toStdString();
-        ASSERT_TRUE(started_) << forecastServer_->log().toStdString() << reportServer_->log().toStdString();
+        ASSERT_TRUE(servers_->started) << servers_->log().toStdString();
     }
 
-    static kptest::TestCertificates* certificates_;
-    static kptest::PyHttpsServer* forecastServer_;
-    static kptest::PyHttpsServer* reportServer_;
-    static bool started_;
+    static kptest::ReportAndForecastServers* servers_;
 };
 
-kptest::TestCertificates* ForecastDownload::certificates_ = nullptr;
-kptest::PyHttpsServer* ForecastDownload::forecastServer_ = nullptr;
-kptest::PyHttpsServer* ForecastDownload::reportServer_ = nullptr;
-bool ForecastDownload::started_ = false;
+kptest::ReportAndForecastServers* ForecastDownload::servers_ = nullptr;
 
 TEST_P(ForecastDownload, OnlyAForecastReplacesTheCopy)
 {
@@ -114,10 +90,10 @@ TEST_P(ForecastDownload, OnlyAForecastReplacesTheCopy)
             ASSERT_TRUE(kptest::writeAll(local, *initial));
         }
         const kptest::PyHttpsServer& server =
-            c.server == Served::Forecast ? *forecastServer_ : *reportServer_;
+            c.server == Served::Forecast ? servers_->forecast : servers_->report;
         kp::DownloadSource source;
         source.https.url = c.path ? server.url(QString::fromLatin1(c.path)) : QString();
-        source.https.extraCaCertificates = certificates_->ca();
+        source.https.extraCaCertificates = servers_->certificates.ca();
         source.https.connect = 5s;
         source.https.stall = 5s;
 

@@ -4,8 +4,7 @@
 // servers with certificates made at test time. The clock stands at 14.12.26 12:00 UTC.
 #include "readout/valueatx.h"
 #include "testing/notificationbus.h"
-#include "testing/pyhttpsserver.h"
-#include "testing/testcertificates.h"
+#include "tests/common/reportforecastservers.h"
 #include "tests/common/failurerecorder.h"
 #include "tests/common/notifycalls.h"
 #include "tests/viewer/viewertestsupport.h"
@@ -66,30 +65,13 @@ std::optional<double> firstKnownX(const kp::Series& series)
 class ForecastWindow : public ::testing::Test
 {
 public:
-    static void SetUpTestSuite()
-    {
-        certificates_ = new kptest::TestCertificates;
-        reportServer_ = new kptest::PyHttpsServer;
-        forecastServer_ = new kptest::PyHttpsServer;
-        if (certificates_->ok()) {
-            started_ = reportServer_->start(certificates_->serverCertificate(), certificates_->serverKey(),
-                                            kptest::fixturePath(QStringLiteral("DGD.txt"))) &&
-                       forecastServer_->start(certificates_->serverCertificate(), certificates_->serverKey(),
-                                              kptest::fixturePath(QStringLiteral("forecast.txt")));
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete forecastServer_;
-        delete reportServer_;
-        delete certificates_;
-    }
+    static void SetUpTestSuite() { servers_ = new kptest::ReportAndForecastServers; }
+    static void TearDownTestSuite() { delete servers_; }
 
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(certificates_->ok()) << certificates_->log().toStdString();
-        ASSERT_TRUE(started_) << reportServer_->log().toStdString() << forecastServer_->log().toStdString();
+        ASSERT_TRUE(servers_->started) << servers_->log().toStdString();
         ASSERT_TRUE(dir_.isValid());
         // Alerts go to no notification service unless a test starts its own.
         setSessionBus("unix:path=" + dir_.filePath(QStringLiteral("no-bus")).toLocal8Bit());
@@ -118,11 +100,11 @@ protected:
     {
         ViewerSettings s = kptest::viewerSettings(reportCopy());
         s.source.ftp.host.clear();
-        s.source.https.url = reportServer_->url(QStringLiteral("/report"));
-        s.source.https.extraCaCertificates = certificates_->ca();
+        s.source.https.url = servers_->report.url(QStringLiteral("/report"));
+        s.source.https.extraCaCertificates = servers_->certificates.ca();
         if (forecastPath) {
-            s.forecastSource.https.url = forecastServer_->url(QString::fromLatin1(forecastPath));
-            s.forecastSource.https.extraCaCertificates = certificates_->ca();
+            s.forecastSource.https.url = servers_->forecast.url(QString::fromLatin1(forecastPath));
+            s.forecastSource.https.extraCaCertificates = servers_->certificates.ca();
         }
         s.clock = [this] { return now; };
         return s;
@@ -147,10 +129,7 @@ protected:
 
     QDateTime now = kNow;
     QStringList failures;
-    static kptest::TestCertificates* certificates_;
-    static kptest::PyHttpsServer* reportServer_;
-    static kptest::PyHttpsServer* forecastServer_;
-    static bool started_;
+    static kptest::ReportAndForecastServers* servers_;
 
 private:
     kptest::FailureRecorder recorder_{failures};
@@ -158,10 +137,7 @@ private:
     std::optional<QByteArray> savedBus_;
 };
 
-kptest::TestCertificates* ForecastWindow::certificates_ = nullptr;
-kptest::PyHttpsServer* ForecastWindow::reportServer_ = nullptr;
-kptest::PyHttpsServer* ForecastWindow::forecastServer_ = nullptr;
-bool ForecastWindow::started_ = false;
+kptest::ReportAndForecastServers* ForecastWindow::servers_ = nullptr;
 
 TEST_F(ForecastWindow, ForecastAfterTheReportWithTheNowLineAndTheSummary)
 {
