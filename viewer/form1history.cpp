@@ -339,11 +339,14 @@ void TForm1::exportCsv()
 {
     kp::guarded([&] {
         const History& h = *history_;
-        // The range shown: the report's values, or the history's as they were read for the chart.
+        // The range shown: the report's values with the forecast shown after them, or the
+        // history's as they were read for the chart.
         std::vector<kp::CsvRow> rows;
-        if (h.range == kp::HistoryRange::Report)
+        if (h.range == kp::HistoryRange::Report) {
             rows = kp::reportRows(h.reportPoints);
-        else if (h.shown)
+            const std::vector<kp::CsvRow> ahead = kp::forecastRows(forecast_.shown);
+            rows.insert(rows.end(), ahead.begin(), ahead.end());
+        } else if (h.shown)
             rows = kp::historyRows(h.shown->columns);
         if (rows.empty())
             return;

@@ -1,7 +1,7 @@
 // The window's exports read back, on a screen of device pixel ratio 2 (QT_SCALE_FACTOR=2, set for
 // this binary in CMakeLists.txt): the PNG of Ctrl+S at the chart's size times that ratio, a valid
-// image with the chart on it; the CSV of the report's 30 days and of "All" with their header, kinds
-// and each value as its source wrote it.
+// image with the chart on it; the CSV of the report's 30 days (with the forecast shown after it
+// and without) and of "All" with their header, kinds and each value as its source wrote it.
 #include "app/historyrange.h"
 #include "tests/common/failurerecorder.h"
 #include "tests/viewer/historywindowsupport.h"
@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ using kptest::StoredRun;
 
 constexpr qreal kRatio = 2; // QT_SCALE_FACTOR of this binary
 constexpr int kReportPoints = 240;
+constexpr int kForecastPoints = 3 * 8;
 const QString kHeader = QStringLiteral("time_utc,kp,kind");
 
 // What the file dialog was asked, and the answer it gives: a file in the test's folder.
@@ -144,6 +146,33 @@ TEST_F(WindowExport, CsvOfTheReportsThirtyDays)
     EXPECT_EQ(lines[3], QStringLiteral("2026-11-15T06:00:00Z,5.00,report"));
     EXPECT_EQ(lines[1 + 2 * 8 + 1], QStringLiteral("2026-11-17T03:00:00Z,2.33,report"));
     EXPECT_EQ(lines[1 + 20 * 8 + 3], QStringLiteral("2026-12-05T09:00:00Z,,report"));
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(" | ").toStdString();
+}
+
+// With the forecast shown after the report (its copy beside the report's), the 30 days' CSV holds
+// the forecast's rows too: all three days, a gap where the report has measured, each row before
+// the report's of its moment.
+TEST_F(WindowExport, CsvOfThirtyDaysWithTheForecastShown)
+{
+    ASSERT_TRUE(kptest::writeAll(folder.path(QStringLiteral("forecast.txt")),
+                                 kptest::readAll(kptest::fixturePath(QStringLiteral("forecast.txt")))));
+    auto form = pressedForm(QStringLiteral("forecast.csv"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Series5 != nullptr; }, kptest::kLoadWaitMs));
+    form->csvButton->click();
+
+    const QStringList lines = csvLines();
+    ASSERT_EQ(lines.size(), 1 + kReportPoints + kForecastPoints);
+    EXPECT_EQ(lines[0], kHeader);
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral(",forecast$"))).size(), kForecastPoints);
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral(",report$"))).size(), kReportPoints);
+    // 14 December: the report measured until 09:00, the forecast goes on from 12:00.
+    const qsizetype measured = lines.indexOf(QStringLiteral("2026-12-14T09:00:00Z,,forecast"));
+    ASSERT_GT(measured, 0) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[measured + 1], QStringLiteral("2026-12-14T09:00:00Z,4.00,report"));
+    EXPECT_EQ(lines[measured + 2], QStringLiteral("2026-12-14T12:00:00Z,2.67,forecast"));
+    EXPECT_EQ(lines[measured + 3], QStringLiteral("2026-12-14T12:00:00Z,,report"));
+    EXPECT_EQ(lines.last(), QStringLiteral("2026-12-16T21:00:00Z,4.00,forecast"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("2026-12-16T09:00:00Z,5.67,forecast")));
     EXPECT_TRUE(failures.isEmpty()) << failures.join(" | ").toStdString();
 }
 
