@@ -105,6 +105,9 @@ void TForm1::setUpHistory()
     }
     rangeChoice->setRange(remembered);
     updateExportControls();
+    // The summary line says from the start that the range is being read.
+    if (remembered != kp::HistoryRange::Report)
+        refreshSummary();
 }
 
 kp::HistoryRange TForm1::range() const
@@ -163,10 +166,9 @@ void TForm1::historyAfterLoad(const kp::LoadedReport& loaded)
     h.reportPoints = loaded.content.points;
     if (kp::latestKnownIndex(loaded.content.points))
         h.pendingMerges.push_back(loaded);
-    if (h.range != kp::HistoryRange::Report) {
-        reportViewChanged();
-        requestHistoryRead();
-    }
+    // The report drawn was kept for the report's view as it was drawn (showLoaded); the longer
+    // range is read again with it merged.
+    requestHistoryRead();
     updateExportControls();
     runHistoryTasks();
 }
