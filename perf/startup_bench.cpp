@@ -35,8 +35,10 @@
 
 namespace {
 
-constexpr int kRepetitions = 5;
-constexpr int kIterations = 8;
+// One start per repetition, many repetitions: the median of single starts stays put when the
+// machine's other work stretches a few of them several times over.
+constexpr int kRepetitions = 41;
+constexpr int kIterations = 1;
 constexpr int kRecordCase = 1;
 constexpr int kEmptyCase = 0;
 // Longest wait for the first paint, and for the history's read after it.
