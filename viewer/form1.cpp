@@ -272,6 +272,9 @@ bool TForm1::loadLocalReport(bool noticeIssueTime)
 void TForm1::showLoaded(const kp::LoadedReport& loaded)
 {
     showReport(loaded.content);
+    // While a longer range is shown, the report just drawn is kept for the return to 30 days at
+    // once: the forecast after it draws the longer range again over it.
+    reportViewChanged();
     showSummary(loaded.bytes, loaded.content);
     if (loaded.whole())
         considerAlert(loaded.content.points);

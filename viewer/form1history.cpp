@@ -105,6 +105,9 @@ void TForm1::setUpHistory()
     }
     rangeChoice->setRange(remembered);
     updateExportControls();
+    // The summary line says from the start that the range is being read.
+    if (remembered != kp::HistoryRange::Report)
+        refreshSummary();
 }
 
 kp::HistoryRange TForm1::range() const
@@ -163,10 +166,9 @@ void TForm1::historyAfterLoad(const kp::LoadedReport& loaded)
     h.reportPoints = loaded.content.points;
     if (kp::latestKnownIndex(loaded.content.points))
         h.pendingMerges.push_back(loaded);
-    if (h.range != kp::HistoryRange::Report) {
-        reportViewChanged();
-        requestHistoryRead();
-    }
+    // The report drawn was kept for the report's view as it was drawn (showLoaded); the longer
+    // range is read again with it merged.
+    requestHistoryRead();
     updateExportControls();
     runHistoryTasks();
 }
@@ -339,11 +341,14 @@ void TForm1::exportCsv()
 {
     kp::guarded([&] {
         const History& h = *history_;
-        // The range shown: the report's values, or the history's as they were read for the chart.
+        // The range shown: the report's values with the forecast shown after them, or the
+        // history's as they were read for the chart.
         std::vector<kp::CsvRow> rows;
-        if (h.range == kp::HistoryRange::Report)
+        if (h.range == kp::HistoryRange::Report) {
             rows = kp::reportRows(h.reportPoints);
-        else if (h.shown)
+            const std::vector<kp::CsvRow> ahead = kp::forecastRows(forecast_.shown);
+            rows.insert(rows.end(), ahead.begin(), ahead.end());
+        } else if (h.shown)
             rows = kp::historyRows(h.shown->columns);
         if (rows.empty())
             return;

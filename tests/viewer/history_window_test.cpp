@@ -12,6 +12,7 @@
 #include "viewer/rangechoice.h"
 
 #include <QFile>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTest>
 #include <cmath>
@@ -40,6 +41,19 @@ const StoredRun kJanuary2026{QDate(2026, 1, 1), 31 * 8, "5.00", HistorySource::R
 int intervalsFromTo(const StoredRun& first, const StoredRun& last)
 {
     return int((kptest::runMoment(last, last.count - 1) - kptest::runMoment(first, 0)) / kp::kHistoryStepSeconds) + 1;
+}
+
+// A drag with `button` held from `from` to `to` (the move carries the held button, as the
+// platform's does).
+void drag(QWidget& w, QPoint from, QPoint to, Qt::MouseButton button)
+{
+    const auto send = [&](QEvent::Type type, QPoint pos, Qt::MouseButton changed, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(pos), QPointF(w.mapToGlobal(pos)), changed, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&w, &event);
+    };
+    send(QEvent::MouseButtonPress, from, button, button);
+    send(QEvent::MouseMove, to, Qt::NoButton, button);
+    send(QEvent::MouseButtonRelease, to, button, Qt::NoButton);
 }
 
 class HistoryWindow : public ::testing::Test
@@ -230,23 +244,29 @@ TEST_F(HistoryWindow, CurveAndReadoutAcrossAGapDecadesLong)
     EXPECT_TRUE(kFourDigitLabel.match(labelUnderMarker()).hasMatch()) << labelUnderMarker().toStdString();
     EXPECT_TRUE(labelUnderMarker().contains(QStringLiteral(".1932 "))) << labelUnderMarker().toStdString();
 
-    // Zoomed by a drag into January 2026, then scrolled: the readout reads 2026's values there.
+    // Zoomed by drags into January 2026 (the month is less than a pixel wide at first: each drag
+    // takes the last 40 pixels until the month is wider than that), then scrolled: the readout
+    // reads 2026's values there.
     const QRect plot = form->ch->plotRect();
-    const QPoint from(form->ch->bottomAxis().calcPosValue(gapTo - 100), plot.top() + 2);
-    const QPoint to(form->ch->bottomAxis().calcPosValue(points - 1), plot.bottom() - 2);
-    QTest::mousePress(form->ch, Qt::LeftButton, Qt::NoModifier, from);
-    QTest::mouseMove(form->ch, to);
-    QTest::mouseRelease(form->ch, Qt::LeftButton, Qt::NoModifier, to);
+    const auto pixelX = [&](double x) { return form->ch->bottomAxis().calcPosValue(x); };
+    const auto zoomTo = [&](int fromPixel, int toPixel) {
+        drag(*form->ch, QPoint(fromPixel, plot.top() + 2), QPoint(toPixel, plot.bottom() - 2), Qt::LeftButton);
+    };
+    for (int k = 0; k < 4 && pixelX(gapTo - 100) > pixelX(points - 1) - 40; ++k) {
+        zoomTo(pixelX(points - 1) - 40, pixelX(points - 1));
+        ASSERT_TRUE(form->ch->isZoomed());
+    }
+    zoomTo(pixelX(gapTo - 100), pixelX(points - 1));
     ASSERT_TRUE(form->ch->isZoomed());
     EXPECT_GT(form->ch->bottomAxis().minimum(), gapTo - 300);
     EXPECT_EQ(readAt(gapTo + 100.4), 5);
-    EXPECT_EQ(form->Series4->x(0), gapTo + 100.4);
-    EXPECT_TRUE(labelUnderMarker().startsWith(QStringLiteral("13.01.2026 15:00"))) << labelUnderMarker().toStdString();
-    EXPECT_EQ(form->sb->panelText(0), QStringLiteral("X= %1.40").arg(gapTo + 100));
+    // The marker stands at the pointer's pixel: within a pixel's worth of points of where it was put.
+    const double pointsPerPixel = (form->ch->bottomAxis().maximum() - form->ch->bottomAxis().minimum()) / plot.width();
+    EXPECT_NEAR(form->Series4->x(0), gapTo + 100.4, pointsPerPixel);
+    EXPECT_TRUE(labelUnderMarker().startsWith(QStringLiteral("13.01.2026 "))) << labelUnderMarker().toStdString();
+    EXPECT_EQ(form->sb->panelText(0), QStringLiteral("X= ") + QString::number(form->Series4->x(0), 'f', 2));
     const double before = form->ch->bottomAxis().minimum();
-    QTest::mousePress(form->ch, Qt::RightButton, Qt::NoModifier, plot.center());
-    QTest::mouseMove(form->ch, plot.center() + QPoint(40, 0));
-    QTest::mouseRelease(form->ch, Qt::RightButton, Qt::NoModifier, plot.center() + QPoint(40, 0));
+    drag(*form->ch, plot.center(), plot.center() + QPoint(40, 0), Qt::RightButton);
     EXPECT_LT(form->ch->bottomAxis().minimum(), before);
     EXPECT_TRUE(std::isnan(readAt(gapTo - 20)));
     EXPECT_EQ(readAt(gapTo + 20), 5);
@@ -287,17 +307,19 @@ TEST_F(HistoryWindow, PressKeepsTheReportAndADamagedStoreIsMovedAside)
     const struct
     {
         const char* name;
-        const char* store; // the history file's bytes before the press; nullptr for none
+        QByteArray store; // the history file's bytes before the press; null for none
         bool movedAside;
-    } cases[] = {{"no store yet", nullptr, false},
-                 {"garbage", "this is no database\n", true},
-                 {"a cut database", "SQLite format 3\0\x10\0\x02\x02", true}};
+    } cases[] = {{"no store yet", QByteArray(), false},
+                 {"garbage", QByteArray("this is no database\n"), true},
+                 // SQLite's header, its page size, and nothing after.
+                 {"a cut database", QByteArray("SQLite format 3\0\x10\0\x02\x02", 20), true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         kptest::HistoryFolder own;
         ASSERT_TRUE(own.copySampleReport());
-        if (c.store)
-            ASSERT_TRUE(kptest::writeAll(own.storePath(), QByteArray(c.store, qsizetype(std::strlen(c.store) + 8))));
+        if (!c.store.isNull()) {
+            ASSERT_TRUE(kptest::writeAll(own.storePath(), c.store));
+        }
         auto form = shown(own.settings());
         ASSERT_TRUE(kptest::pressAndWait(*form));
         ASSERT_TRUE(kptest::waitForHistory(*form));
