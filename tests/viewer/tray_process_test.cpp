@@ -2,11 +2,12 @@
 // StatusNotifierWatcher (python3-dbusmock) that says a host is registered, so Qt's xcb platform
 // shows the tray icon as a StatusNotifierItem. The test reads the item and its menu over D-Bus,
 // closes the window as a window manager would (WM_DELETE_WINDOW) and clicks the menu's entries.
-// The program runs with no download: no load at start, no automatic refresh.
+// The program runs in a network namespace of its own (unshare -rn: no network but a loopback that
+// is down), so the load at start fails at once and the window shows the copy in its folder, the
+// sample report.
 #include "testing/childprocess.h"
 #include "testing/notificationbus.h"
 #include "testing/testfiles.h"
-#include "viewer/summaryview.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -18,10 +19,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTextDocumentFragment>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <optional>
 #include <xcb/xcb.h>
@@ -33,6 +34,7 @@ using kptest::NotificationBus;
 
 const QString kKpviewer = QStringLiteral(KP_KPVIEWER);
 const QString kXvfb = QStringLiteral("/usr/bin/Xvfb");
+const QString kUnshare = QStringLiteral("/usr/bin/unshare");
 const QString kItemInterface = QStringLiteral("org.kde.StatusNotifierItem");
 const QString kItemPath = QStringLiteral("/StatusNotifierItem");
 const QString kMenuInterface = QStringLiteral("com.canonical.dbusmenu");
@@ -223,6 +225,17 @@ void stop(QProcess& process)
     process.waitForFinished(kCallLimitMs);
 }
 
+// Whether a process can have a network namespace of its own here.
+bool unshareWorks()
+{
+    QProcess probe;
+    kptest::dieWithParent(probe);
+    probe.start(kUnshare, {QStringLiteral("-rn"), QStringLiteral("true")});
+    const bool ended = probe.waitForFinished(kCallLimitMs);
+    stop(probe);
+    return ended && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+
 // Xvfb, the bus with the tray host's watcher, and kpviewer with tray/keepWatching=true, in a
 // scratch folder of their own.
 class TrayProcessTest : public ::testing::Test
@@ -231,6 +244,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(QFile::exists(kXvfb)) << "Xvfb is missing (package xvfb)";
+        ASSERT_TRUE(unshareWorks()) << "unshare -rn fails: no network namespace for the program here";
         ASSERT_TRUE(dir_.isValid());
         ASSERT_TRUE(bus_.start()) << bus_.log().toStdString();
         startXvfb();
@@ -243,6 +257,7 @@ protected:
     {
         stop(viewer_);
         stop(xvfb_);
+        QDBusConnection::disconnectFromBus(connectionName());
         bus_.stop();
         if (HasFailure())
             ADD_FAILURE() << "kpviewer's standard error:\n" << viewerErrors().toStdString();
@@ -270,7 +285,7 @@ protected:
         ASSERT_TRUE(QFile::copy(kptest::fixturePath(QStringLiteral("DGD.txt")),
                                 scratch.filePath(QStringLiteral("work/DGD.txt"))));
         ASSERT_TRUE(kptest::writeAll(scratch.filePath(QStringLiteral("config/kpviewer/kpviewer.conf")),
-                                     "[refresh]\nautomatic=false\nloadAtStart=false\n"
+                                     "[refresh]\nautomatic=false\nloadAtStart=true\n"
                                      "[tray]\nkeepWatching=true\n"));
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -284,13 +299,34 @@ protected:
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch.filePath(QStringLiteral("config")));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), scratch.filePath(QStringLiteral("data")));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratch.filePath(QStringLiteral("runtime")));
+        environment_ = environment;
         kptest::dieWithParent(viewer_);
         viewer_.setProcessEnvironment(environment);
         viewer_.setWorkingDirectory(scratch.filePath(QStringLiteral("work")));
         viewer_.setStandardOutputFile(QProcess::nullDevice());
         viewer_.setStandardErrorFile(dir_.filePath(QStringLiteral("kpviewer.log")));
-        viewer_.start(kKpviewer, {});
+        viewer_.start(kUnshare, {QStringLiteral("-rn"), kKpviewer});
         ASSERT_TRUE(viewer_.waitForStarted(kCallLimitMs)) << viewer_.errorString().toStdString();
+    }
+
+    // What `kpviewer --summary --offline` says of the same copy, a sentence a line.
+    QStringList commandLineSummary()
+    {
+        QProcess summary;
+        kptest::dieWithParent(summary);
+        summary.setProcessEnvironment(environment_);
+        summary.setWorkingDirectory(QDir(dir_.path()).filePath(QStringLiteral("work")));
+        summary.start(kKpviewer, {QStringLiteral("--summary"), QStringLiteral("--offline")});
+        if (!summary.waitForFinished(kCallLimitMs) || summary.exitCode() != 0) {
+            stop(summary);
+            return {};
+        }
+        QStringList sentences =
+            QString::fromUtf8(summary.readAllStandardOutput()).trimmed().split(QStringLiteral(". "));
+        for (QString& sentence : sentences)
+            if (sentence.endsWith(u'.'))
+                sentence.chop(1);
+        return sentences;
     }
 
     QString viewerErrors() const
@@ -298,10 +334,9 @@ protected:
         return QString::fromLocal8Bit(kptest::readAll(dir_.filePath(QStringLiteral("kpviewer.log"))));
     }
 
-    QDBusConnection connection() const
-    {
-        return QDBusConnection::connectToBus(bus_.address(), QStringLiteral("kptest tray ") + bus_.address());
-    }
+    QString connectionName() const { return QStringLiteral("kptest tray ") + bus_.address(); }
+
+    QDBusConnection connection() const { return QDBusConnection::connectToBus(bus_.address(), connectionName()); }
 
     // The service names the watcher was given by RegisterStatusNotifierItem.
     QStringList registeredItems()
@@ -371,6 +406,7 @@ protected:
     QProcess xvfb_;
     QProcess viewer_;
     QString display_;
+    QProcessEnvironment environment_;
 };
 
 TEST_F(TrayProcessTest, ItemCarriesTheSummaryTheIconAndTheMenu)
@@ -378,12 +414,20 @@ TEST_F(TrayProcessTest, ItemCarriesTheSummaryTheIconAndTheMenu)
     const QString service = itemService();
     ASSERT_FALSE(service.isEmpty()) << "registered: " << registeredItems().join(u' ').toStdString();
 
-    // The window's summary line as plain text: with no report loaded yet, the idle line.
-    const QString summary = QTextDocumentFragment::fromHtml(kp::idleSummaryRichText(QString())).toPlainText();
-    ASSERT_FALSE(summary.isEmpty());
-    const ToolTip tip = readToolTip(itemProperty(service, QStringLiteral("ToolTip")).value<QDBusArgument>());
-    EXPECT_TRUE(tip.title == summary || tip.description == summary)
-        << "title: " << tip.title.toStdString() << "\ndescription: " << tip.description.toStdString();
+    // The tool tip follows the window's summary: once the copy is shown, the report's issue and its
+    // newest value as the command line gives them for the same copy (the lines after those say how
+    // old the value is now, which may differ between the two).
+    const QStringList expected = commandLineSummary().mid(0, 2);
+    ASSERT_EQ(expected.size(), 2);
+    ToolTip tip;
+    const auto reportLines = [&] {
+        tip = readToolTip(itemProperty(service, QStringLiteral("ToolTip")).value<QDBusArgument>());
+        const QString text = tip.title.isEmpty() ? tip.description : tip.title;
+        return text.split(u'\n').mid(0, 2);
+    };
+    EXPECT_TRUE(waitFor([&] { return reportLines() == expected; }))
+        << "title: " << tip.title.toStdString() << "\ndescription: " << tip.description.toStdString()
+        << "\nexpected first: " << expected.join(u'\n').toStdString();
 
     // The icon goes as pixmaps (no icon theme has it): each one whole.
     const QList<IconPixmap> pixmaps =
@@ -411,15 +455,32 @@ TEST_F(TrayProcessTest, ClosedWindowKeepsWatchingUntilQuitFromTheMenu)
     ASSERT_TRUE(waitFor([&] { return (window = display.shownWindowOf(viewer_.processId())).has_value(); }))
         << "the window was never shown";
 
-    display.askToClose(*window);
-    EXPECT_TRUE(waitFor([&] { return !display.isShown(*window); })) << "the window did not go";
-    EXPECT_FALSE(viewer_.waitForFinished(kStillRunningMs)) << "the program ended with its window";
-    ASSERT_EQ(viewer_.state(), QProcess::Running);
+    // Closed, the window only hides and the program goes on.
+    const auto closeAndStayRunning = [&] {
+        display.askToClose(*window);
+        EXPECT_TRUE(waitFor([&] { return !display.isShown(*window); })) << "the window did not go";
+        EXPECT_FALSE(viewer_.waitForFinished(kStillRunningMs)) << "the program ended with its window";
+        return viewer_.state() == QProcess::Running;
+    };
+    // The menu's Show or a click on the icon brings it back.
+    const QList<std::pair<const char*, std::function<bool()>>> bringBacks = {
+        {"the menu's Show", [&] { return clickMenu(service, QStringLiteral("Show")); }},
+        {"a click on the icon",
+         [&] {
+             return call(service, kItemPath, kItemInterface, QStringLiteral("Activate"), {0, 0}).type() ==
+                    QDBusMessage::ReplyMessage;
+         }},
+    };
+    for (const auto& [way, bringBack] : bringBacks) {
+        SCOPED_TRACE(way);
+        ASSERT_TRUE(closeAndStayRunning());
+        ASSERT_TRUE(bringBack());
+        EXPECT_TRUE(waitFor([&] { return display.isShown(*window); })) << "the window did not come back";
+    }
     EXPECT_EQ(registeredItems().size(), 1);
 
-    ASSERT_TRUE(clickMenu(service, QStringLiteral("Show")));
-    EXPECT_TRUE(waitFor([&] { return display.isShown(*window); })) << "Show did not bring the window back";
-
+    // Quit from the menu while the window is hidden ends the program.
+    ASSERT_TRUE(closeAndStayRunning());
     ASSERT_TRUE(clickMenu(service, QStringLiteral("Quit")));
     ASSERT_TRUE(viewer_.waitForFinished(kChangeLimitMs)) << "Quit did not end the program";
     EXPECT_EQ(viewer_.exitStatus(), QProcess::NormalExit);
