@@ -108,8 +108,7 @@ bool NotificationBus::start()
         return fail(QStringLiteral("cannot connect to the bus: ") + connection.lastError().message());
     while (!connection.interface()->isServiceRegistered(mock_.name)) {
         if (service_.state() == QProcess::NotRunning)
-            return fail(
-                QStringLiteral("the mock service ended (exit code %1)").arg(service_.exitCode()));
+            return fail(QStringLiteral("the mock service ended (exit code %1)").arg(service_.exitCode()));
         if (deadline.hasExpired())
             return fail(QStringLiteral("the mock service did not come up"));
         QThread::msleep(kPollMs);

@@ -20,10 +20,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 #include <cstdlib>
-#include <functional>
 #include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 #include <xcb/xcb.h>
 
@@ -50,8 +50,7 @@ constexpr int kStillRunningMs = 1000;
 constexpr qint64 kMaxLine = 64;
 
 // Polls `done` until it holds or kChangeLimitMs has gone by.
-template<typename Condition>
-bool waitFor(Condition done)
+template <typename Condition> bool waitFor(Condition done)
 {
     const QDeadlineTimer deadline(kChangeLimitMs);
     while (!done()) {
@@ -133,7 +132,9 @@ ToolTip readToolTip(const QDBusArgument& argument)
 class Display
 {
 public:
-    explicit Display(const QString& name) : connection_(xcb_connect(name.toLocal8Bit().constData(), nullptr)) {}
+    explicit Display(const QString& name) : connection_(xcb_connect(name.toLocal8Bit().constData(), nullptr))
+    {
+    }
     ~Display() { xcb_disconnect(connection_); }
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
@@ -144,7 +145,8 @@ public:
     std::optional<xcb_window_t> shownWindowOf(qint64 pid)
     {
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root), nullptr);
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root), nullptr);
         if (!tree)
             return std::nullopt;
         std::optional<xcb_window_t> found;
@@ -177,15 +179,16 @@ public:
         event.type = atom("WM_PROTOCOLS");
         event.data.data32[0] = atom("WM_DELETE_WINDOW");
         event.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(connection_, false, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        xcb_send_event(connection_, false, window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&event));
         xcb_flush(connection_);
     }
 
 private:
     xcb_atom_t atom(const char* name)
     {
-        xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, uint16_t(strlen(name)), name), nullptr);
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, uint16_t(strlen(name)), name), nullptr);
         const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         free(reply);
         return result;
@@ -289,8 +292,9 @@ protected:
                                      "[tray]\nkeepWatching=true\n"));
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION",
-                                 "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "QT_QPA_PLATFORMTHEME"})
+        for (const char* name :
+             {"WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION",
+              "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "QT_QPA_PLATFORMTHEME"})
             environment.remove(QLatin1String(name));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("DISPLAY"), display_);
@@ -336,7 +340,10 @@ protected:
 
     QString connectionName() const { return QStringLiteral("kptest tray ") + bus_.address(); }
 
-    QDBusConnection connection() const { return QDBusConnection::connectToBus(bus_.address(), connectionName()); }
+    QDBusConnection connection() const
+    {
+        return QDBusConnection::connectToBus(bus_.address(), connectionName());
+    }
 
     // The service names the watcher was given by RegisterStatusNotifierItem.
     QStringList registeredItems()
@@ -356,8 +363,8 @@ protected:
         return items.size() == 1 ? items.front() : QString();
     }
 
-    QDBusMessage call(const QString& service, const QString& path, const QString& interface, const QString& method,
-                      const QVariantList& arguments)
+    QDBusMessage call(const QString& service, const QString& path, const QString& interface,
+                      const QString& method, const QVariantList& arguments)
     {
         QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
         message.setArguments(arguments);
@@ -379,8 +386,8 @@ protected:
         const QString path = itemProperty(service, QStringLiteral("Menu")).value<QDBusObjectPath>().path();
         if (path.isEmpty())
             return {};
-        const QDBusMessage reply = call(service, path, kMenuInterface, QStringLiteral("GetLayout"),
-                                        {0, -1, QStringList()});
+        const QDBusMessage reply =
+            call(service, path, kMenuInterface, QStringLiteral("GetLayout"), {0, -1, QStringList()});
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2)
             return {};
         return readMenuEntry(reply.arguments().at(1).value<QDBusArgument>()).children;
@@ -442,7 +449,8 @@ TEST_F(TrayProcessTest, ItemCarriesTheSummaryTheIconAndTheMenu)
     for (const MenuEntry& entry : menu(service))
         if (entry.properties.value(QStringLiteral("type")).toString() != QStringLiteral("separator"))
             labels << entry.properties.value(QStringLiteral("label")).toString();
-    EXPECT_EQ(labels, QStringList({QStringLiteral("Show"), QStringLiteral("Check now"), QStringLiteral("Quit")}));
+    EXPECT_EQ(labels,
+              QStringList({QStringLiteral("Show"), QStringLiteral("Check now"), QStringLiteral("Quit")}));
 }
 
 TEST_F(TrayProcessTest, ClosedWindowKeepsWatchingUntilQuitFromTheMenu)
