@@ -8,6 +8,7 @@
 #include "testing/childprocess.h"
 #include "testing/notificationbus.h"
 #include "testing/testfiles.h"
+#include "viewer/trayicon.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -20,6 +21,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtEndian>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -107,6 +110,17 @@ QList<IconPixmap> readPixmaps(const QDBusArgument& argument)
     }
     argument.endArray();
     return pixmaps;
+}
+
+// The picture as an item gives it: ARGB32 pixels, each in network byte order.
+QByteArray itemPixels(const QImage& image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QByteArray bytes(qsizetype(argb.width()) * argb.height() * 4, Qt::Uninitialized);
+    for (int y = 0; y < argb.height(); ++y)
+        qToBigEndian<quint32>(argb.constScanLine(y), argb.width(),
+                              bytes.data() + qsizetype(y) * argb.width() * 4);
+    return bytes;
 }
 
 // (sa(iiay)ss): icon name, icon pixmaps, title, description.
@@ -436,14 +450,22 @@ TEST_F(TrayProcessTest, ItemCarriesTheSummaryTheIconAndTheMenu)
         << "title: " << tip.title.toStdString() << "\ndescription: " << tip.description.toStdString()
         << "\nexpected first: " << expected.join(u'\n').toStdString();
 
-    // The icon goes as pixmaps (no icon theme has it): each one whole.
-    const QList<IconPixmap> pixmaps =
-        readPixmaps(itemProperty(service, QStringLiteral("IconPixmap")).value<QDBusArgument>());
-    ASSERT_FALSE(pixmaps.isEmpty());
-    for (const IconPixmap& pixmap : pixmaps) {
-        EXPECT_GT(pixmap.width, 0);
-        EXPECT_EQ(pixmap.argb.size(), qsizetype(pixmap.width) * pixmap.height * 4);
-    }
+    // The icon goes as pixmaps (no icon theme has it) and shows the newest value's class, from the
+    // summary's "Latest Kp 4o ...": every size the window draws is there, as the window draws it.
+    const QString latest = expected.at(1).section(u' ', 2, 2);
+    ASSERT_FALSE(latest.isEmpty());
+    const double value = latest.left(1).toDouble();
+    const auto iconShowsTheValue = [&] {
+        const QList<IconPixmap> pixmaps =
+            readPixmaps(itemProperty(service, QStringLiteral("IconPixmap")).value<QDBusArgument>());
+        int matching = 0;
+        for (const IconPixmap& pixmap : pixmaps)
+            if (pixmap.width == pixmap.height && std::ranges::count(kp::kTrayIconSizes, pixmap.width) == 1 &&
+                pixmap.argb == itemPixels(kp::trayIconImage(value, kp::stormLevel(value), pixmap.width)))
+                ++matching;
+        return matching == int(std::size(kp::kTrayIconSizes));
+    };
+    EXPECT_TRUE(waitFor(iconShowsTheValue)) << "the icon does not show " << latest.toStdString();
 
     QStringList labels;
     for (const MenuEntry& entry : menu(service))
