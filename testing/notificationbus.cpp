@@ -15,8 +15,6 @@ namespace {
 
 const QString kDbusDaemon = QStringLiteral("/usr/bin/dbus-daemon");
 const QString kPython3 = QStringLiteral(KP_PYTHON3);
-const QString kService = QStringLiteral("org.freedesktop.Notifications");
-const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kMockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
 constexpr qint64 kMaxAddressLine = 4096;
 constexpr int kStopLimitMs = 5000;
@@ -57,6 +55,18 @@ void stopProcess(QProcess& process)
 
 } // namespace
 
+MockService notificationService()
+{
+    return {QStringLiteral("notification_daemon"), QStringLiteral("org.freedesktop.Notifications"),
+            QStringLiteral("/org/freedesktop/Notifications")};
+}
+
+MockService statusNotifierWatcher()
+{
+    return {QStringLiteral(KP_TEST_SERVERS_DIR "/statusnotifierwatcher.py"),
+            QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher")};
+}
+
 NotificationBus::~NotificationBus()
 {
     stop();
@@ -92,16 +102,15 @@ bool NotificationBus::start()
     service_.setStandardOutputFile(QProcess::nullDevice());
     service_.setStandardErrorFile(dir_.filePath(QStringLiteral("service.log")));
     service_.start(kPython3, {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
-                              QStringLiteral("notification_daemon")});
+                              mock_.dbusmockTemplate});
     QDBusConnection connection = testConnection(address_);
     if (!connection.isConnected())
         return fail(QStringLiteral("cannot connect to the bus: ") + connection.lastError().message());
-    while (!connection.interface()->isServiceRegistered(kService)) {
+    while (!connection.interface()->isServiceRegistered(mock_.name)) {
         if (service_.state() == QProcess::NotRunning)
-            return fail(
-                QStringLiteral("the notification service ended (exit code %1)").arg(service_.exitCode()));
+            return fail(QStringLiteral("the mock service ended (exit code %1)").arg(service_.exitCode()));
         if (deadline.hasExpired())
-            return fail(QStringLiteral("the notification service did not come up"));
+            return fail(QStringLiteral("the mock service did not come up"));
         QThread::msleep(kPollMs);
     }
     return true;
@@ -116,11 +125,11 @@ void NotificationBus::stop()
     address_.clear();
 }
 
-QList<NotifyCall> NotificationBus::notifyCalls()
+QList<MockCall> NotificationBus::calls()
 {
-    QList<NotifyCall> calls;
+    QList<MockCall> calls;
     const QDBusMessage reply = testConnection(address_).call(
-        QDBusMessage::createMethodCall(kService, kPath, kMockInterface, QStringLiteral("GetCalls")),
+        QDBusMessage::createMethodCall(mock_.name, mock_.path, kMockInterface, QStringLiteral("GetCalls")),
         QDBus::Block, kCallLimitMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return calls;
@@ -129,12 +138,22 @@ QList<NotifyCall> NotificationBus::notifyCalls()
     list.beginArray();
     while (!list.atEnd()) {
         quint64 when = 0;
-        QString method;
-        QVariantList args;
+        MockCall call;
         list.beginStructure();
-        list >> when >> method >> args;
+        list >> when >> call.method >> call.args;
         list.endStructure();
-        if (method != QStringLiteral("Notify") || args.size() != 8)
+        calls << call;
+    }
+    list.endArray();
+    return calls;
+}
+
+QList<NotifyCall> NotificationBus::notifyCalls()
+{
+    QList<NotifyCall> notifies;
+    for (const MockCall& mockCall : calls()) {
+        const QVariantList& args = mockCall.args;
+        if (mockCall.method != QStringLiteral("Notify") || args.size() != 8)
             continue;
         NotifyCall call;
         call.appName = args[0].toString();
@@ -145,16 +164,15 @@ QList<NotifyCall> NotificationBus::notifyCalls()
         call.actions = qdbus_cast<QStringList>(args[5]);
         call.hints = qdbus_cast<QVariantMap>(args[6]);
         call.expireTimeout = args[7].toInt();
-        calls << call;
+        notifies << call;
     }
-    list.endArray();
-    return calls;
+    return notifies;
 }
 
 void NotificationBus::clearCalls()
 {
     testConnection(address_).call(
-        QDBusMessage::createMethodCall(kService, kPath, kMockInterface, QStringLiteral("ClearCalls")),
+        QDBusMessage::createMethodCall(mock_.name, mock_.path, kMockInterface, QStringLiteral("ClearCalls")),
         QDBus::Block, kCallLimitMs);
 }
 

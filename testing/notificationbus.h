@@ -1,8 +1,9 @@
-// A private D-Bus session bus with a notification service for tests: dbus-daemon with a
-// configuration of its own (a socket in a scratch folder), and python3-dbusmock's
-// notification_daemon template on it, run by /usr/bin/python3. The test sets
+// A private D-Bus session bus with a mock service for tests: dbus-daemon with a configuration of
+// its own (a socket in a scratch folder), and a python3-dbusmock template on it, run by
+// /usr/bin/python3: by default the notification service (notification_daemon), or another one
+// such as the tray host's watcher (statusNotifierWatcher()). The test sets
 // DBUS_SESSION_BUS_ADDRESS to address() for the code under test (and the programs it starts),
-// and reads back the Notify calls the service received. Both processes die with the test.
+// and reads back the calls the service received. Both processes die with the test.
 #pragma once
 
 #include <QProcess>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QVariantMap>
 #include <chrono>
+#include <utility>
 
 namespace kptest {
 
@@ -26,13 +28,33 @@ struct NotifyCall
     int expireTimeout = 0;
 };
 
+// Which dbusmock template runs, and the name and object it serves.
+struct MockService
+{
+    QString dbusmockTemplate; // a template of dbusmock's, or the path of a template file
+    QString name;
+    QString path;
+};
+
+MockService notificationService();
+// The StatusNotifierWatcher of a tray host (testing/statusnotifierwatcher.py): it says a host is
+// registered and records the items that register.
+MockService statusNotifierWatcher();
+
+// One call the mock service received: the method and its arguments.
+struct MockCall
+{
+    QString method;
+    QVariantList args;
+};
+
 class NotificationBus
 {
 public:
     // Longest wait for the bus to give its address and for the service to own its name.
     static constexpr std::chrono::milliseconds kStartLimit{20000};
 
-    NotificationBus() = default;
+    explicit NotificationBus(MockService service = notificationService()) : mock_(std::move(service)) {}
     ~NotificationBus();
     NotificationBus(const NotificationBus&) = delete;
     NotificationBus& operator=(const NotificationBus&) = delete;
@@ -45,12 +67,15 @@ public:
     QString address() const { return address_; }
     // The Notify calls received since the start (or the last clearCalls()), oldest first.
     QList<NotifyCall> notifyCalls();
+    // Every call the service received since the start (or the last clearCalls()), oldest first.
+    QList<MockCall> calls();
     void clearCalls();
     QString log() const;
 
 private:
     bool fail(const QString& why);
 
+    MockService mock_;
     QTemporaryDir dir_;
     QProcess bus_;
     QProcess service_;
