@@ -30,11 +30,17 @@ int endFromEdge(const Edge& edge, int from, int to, int column, const AxisMapper
 {
     const int low = std::max(edge.begin, from + 1);
     const int high = std::min(edge.begin + Edge::kPoints, to + 1);
+    if (low >= high)
+        return -1;
+    // Most edges (after a zoom, all) lie wholly past the column or wholly inside it: two looks.
+    const auto pixel = [&](int i) { return horizontal.toPixel(edge.x[i - edge.begin]); };
+    if ((low > from + 1 && pixel(low) > column) || (high <= to && pixel(high - 1) <= column))
+        return -1;
     for (int i = low; i < high; ++i) {
-        if (horizontal.toPixel(edge.x[i - edge.begin]) > column)
-            return i > low || low == from + 1 ? i : -1;
+        if (pixel(i) > column)
+            return i;
     }
-    return low < high && high == to + 1 ? high : -1;
+    return high;
 }
 
 // Appends the vertices of a column to `out`.
@@ -152,6 +158,12 @@ void ReducedColumns::update(const Series& series, int first, int last, const Axi
         }
         return;
     }
+    // The kept edges can only help when the range moved at the same scale (a scroll): after a zoom
+    // or another width no column ends near where one ended before.
+    const double span = horizontal.maximum - horizontal.minimum;
+    const double spanBefore = horizontal_.maximum - horizontal_.minimum;
+    const bool sameScale = horizontal.length() == horizontal_.length() &&
+                           std::abs(span - spanBefore) <= 1e-9 * std::abs(span);
     series_ = &series;
     first_ = first;
     last_ = last;
@@ -162,7 +174,7 @@ void ReducedColumns::update(const Series& series, int first, int last, const Axi
         std::swap(columns_, previousColumns_);
         std::swap(vertices_, previousVertices_);
         std::swap(edges_, previousEdges_);
-        if (!edgesValid_) {
+        if (!edgesValid_ || !sameScale) {
             previousEdges_.clear();
         } else if (!written_.empty()) {
             for (Edge& edge : previousEdges_) { // an edge holding a point set since is dropped
