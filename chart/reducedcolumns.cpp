@@ -303,23 +303,24 @@ bool ReducedColumns::slidePrevious(const Series& series, const Column& column, s
     return true;
 }
 
-ReducedColumns::Edge ReducedColumns::edgeFor(const Series& series, const Column& column, const Edge* previous) const
+void ReducedColumns::edgeFor(const Series& series, const Column& column, const Edge* previous, Edge& edge) const
 {
     // Kept as it is while it holds the points two either side of the end and the one before:
     // enough for the ends a shift by up to two points gives.
     if (previous && previous->begin >= 0 && previous->begin <= column.end - 3 &&
-        previous->begin + Edge::kPoints >= column.end + 3)
-        return *previous;
-    Edge edge;
+        previous->begin + Edge::kPoints >= column.end + 3) {
+        edge = *previous;
+        return;
+    }
+    edge.begin = -1;
     const int n = series.count();
     if (column.end - column.first <= kEdgeColumnPoints || n < Edge::kPoints)
-        return edge;
+        return;
     edge.begin = std::clamp(column.end - Edge::kPoints / 2, 0, n - Edge::kPoints);
     const double* x = series.xValues().data() + edge.begin;
     const double* y = series.yValues().data() + edge.begin;
     std::copy(x, x + Edge::kPoints, edge.x);
     std::copy(y, y + Edge::kPoints, edge.y);
-    return edge;
 }
 
 void ReducedColumns::build(const Series& series)
@@ -335,7 +336,8 @@ void ReducedColumns::build(const Series& series)
     std::size_t after = 0;    // the first of previousColumns_ that ends after the column's first point
     for (int first = first_; first <= last_;) {
         // The edge of the column before holds the values around this one's first point.
-        const Edge* near = edges_.empty() || !edges_.back().holds(first) ? nullptr : &edges_.back();
+        const bool nearHolds = !edges_.empty() && edges_.back().holds(first);
+        const Edge* near = nearHolds ? &edges_.back() : nullptr;
         Column column;
         column.pixel = horizontal.toPixel(near ? near->x[first - near->begin] : x[std::size_t(first)]);
         column.first = first;
@@ -348,10 +350,13 @@ void ReducedColumns::build(const Series& series)
                                                                                          : nullptr;
         };
         const Edge* was = edgeAt(after);
-        Edge edge;
+        // This column's edge, made in place (most columns of a short series have none).
+        edges_.emplace_back();
+        Edge& edge = edges_.back();
+        near = nearHolds ? &edges_[edges_.size() - 2] : nullptr;
         if (takePrevious(series, first, column.pixel, previous, written, column)) {
             ++columnsTaken_;
-            edge = edgeFor(series, column, was);
+            edgeFor(series, column, was, edge);
         } else {
             column.end = was ? endFromEdge(*was, first, last_, column.pixel, horizontal) : -1;
             if (column.end < 0 && (was = edgeAt(after + 1)))
@@ -363,7 +368,7 @@ void ReducedColumns::build(const Series& series)
                 const int expected = columns_.empty() ? 0 : columns_.back().end - columns_.back().first;
                 column.end = columnEnd(series, horizontal, first, last_, expected);
             }
-            edge = edgeFor(series, column, was);
+            edgeFor(series, column, was, edge);
             column.vertexBegin = int(vertices_.size());
             if (slidePrevious(series, column, previous, near, &edge))
                 ++columnsSlid_;
@@ -372,7 +377,6 @@ void ReducedColumns::build(const Series& series)
             column.vertexEnd = int(vertices_.size());
         }
         columns_.push_back(column);
-        edges_.push_back(edge);
         first = column.end;
     }
     previousColumns_.clear();

@@ -82,6 +82,7 @@ public:
     struct Edge
     {
         static constexpr int kPoints = 8;
+        Edge() {} // leaves the values unset (not zeroed): only those `begin` says were copied are read
         int begin = -1; // the points [begin, begin + kPoints); -1 when none are kept
         double x[kPoints];
         double y[kPoints];
@@ -104,9 +105,9 @@ private:
     // where its values are read from when they hold them.
     bool slidePrevious(const Series& series, const Column& column, std::size_t previous, const Edge* near,
                        const Edge* far);
-    // The edge kept for a column built now that ends at `end`: the previous one when it still
+    // Makes `edge` the one kept for a column built now: the previous one when it still
     // holds a few points either side of it, else copied from the series (none for a short column).
-    Edge edgeFor(const Series& series, const Column& column, const Edge* previous) const;
+    void edgeFor(const Series& series, const Column& column, const Edge* previous, Edge& edge) const;
     void mapRows(std::vector<Vertex>::iterator begin, std::vector<Vertex>::iterator end) const;
     // Builds column `c` again from the points, and moves the later columns' vertices when their
     // number changed.
