@@ -16,6 +16,33 @@ using Vertex = ReducedColumns::Vertex;
 // from a previous column's may be worked out from that column's vertices.
 constexpr int kSlidPoints = 32;
 
+using Edge = ReducedColumns::Edge;
+
+// A column of more points than this has the values around its end kept (an Edge).
+constexpr int kEdgeColumnPoints = 2 * Edge::kPoints;
+
+// The end of the column that starts at `from` (at pixel `column`) within the pixel-ordered run
+// [.., to], as columnEnd() gives it, when the values kept in `edge` decide it; -1 when they do
+// not. The pixels never decrease along the run, so the column ends at the first point of the edge
+// past `from` whose pixel is greater, provided the point before it is in the column (or is
+// `from`); when no point of the edge is greater and the edge reaches past `to`, at to + 1.
+int endFromEdge(const Edge& edge, int from, int to, int column, const AxisMapper& horizontal)
+{
+    const int low = std::max(edge.begin, from + 1);
+    const int high = std::min(edge.begin + Edge::kPoints, to + 1);
+    if (low >= high)
+        return -1;
+    // Most edges (after a zoom, all) lie wholly past the column or wholly inside it: two looks.
+    const auto pixel = [&](int i) { return horizontal.toPixel(edge.x[i - edge.begin]); };
+    if ((low > from + 1 && pixel(low) > column) || (high <= to && pixel(high - 1) <= column))
+        return -1;
+    for (int i = low; i < high; ++i) {
+        if (pixel(i) > column)
+            return i;
+    }
+    return high;
+}
+
 // Appends the vertices of a column to `out`.
 struct VertexWriter
 {
@@ -27,11 +54,12 @@ struct VertexWriter
         out.emplace_back().kind = kind;
         return out.back();
     }
-    void point(int i)
+    void point(int i) { point(i, y[std::size_t(i)]); }
+    void point(int i, double value)
     {
         Vertex& v = add(Vertex::Kind::Point);
         v.index = i;
-        v.y = y[std::size_t(i)];
+        v.y = value;
     }
     void cut() { add(Vertex::Kind::Cut); }
     void span(const ValueExtent& extent) { add(Vertex::Kind::Span).extent = extent; }
@@ -111,6 +139,8 @@ void ReducedColumns::update(const Series& series, int first, int last, const Axi
     std::sort(written_.begin(), written_.end());
     pointsVersion_ = series.pointsVersion();
     if (replayed && first_ == first && last_ == last && horizontal_ == horizontal) {
+        if (!written_.empty())
+            edgesValid_ = false; // the values around the ends may have changed
         if (vertical != vertical_) {
             vertical_ = vertical;
             mapRows(vertices_.begin(), vertices_.end());
@@ -128,6 +158,12 @@ void ReducedColumns::update(const Series& series, int first, int last, const Axi
         }
         return;
     }
+    // The kept edges can only help when the range moved at the same scale (a scroll): after a zoom
+    // or another width no column ends near where one ended before.
+    const double span = horizontal.maximum - horizontal.minimum;
+    const double spanBefore = horizontal_.maximum - horizontal_.minimum;
+    const bool sameScale = horizontal.length() == horizontal_.length() &&
+                           std::abs(span - spanBefore) <= 1e-9 * std::abs(span);
     series_ = &series;
     first_ = first;
     last_ = last;
@@ -137,8 +173,19 @@ void ReducedColumns::update(const Series& series, int first, int last, const Axi
         // Another range or plot: what the columns were becomes what the new ones may take from.
         std::swap(columns_, previousColumns_);
         std::swap(vertices_, previousVertices_);
+        std::swap(edges_, previousEdges_);
+        if (!edgesValid_ || !sameScale) {
+            previousEdges_.clear();
+        } else if (!written_.empty()) {
+            for (Edge& edge : previousEdges_) { // an edge holding a point set since is dropped
+                const auto set = std::lower_bound(written_.begin(), written_.end(), edge.begin);
+                if (edge.begin >= 0 && set != written_.end() && *set < edge.begin + Edge::kPoints)
+                    edge.begin = -1;
+            }
+        }
     } else {
         previousColumns_.clear();
+        previousEdges_.clear();
     }
     build(series);
     valid_ = true;
@@ -189,7 +236,8 @@ bool ReducedColumns::takePrevious(const Series& series, int first, int pixel, st
     return true;
 }
 
-bool ReducedColumns::slidePrevious(const Series& series, const Column& column, std::size_t previous)
+bool ReducedColumns::slidePrevious(const Series& series, const Column& column, std::size_t previous,
+                                   const Edge* near, const Edge* far)
 {
     // The previous column nearest in its first point: the one before the cursor or at it.
     const Column* before = nullptr;
@@ -213,7 +261,15 @@ bool ReducedColumns::slidePrevious(const Series& series, const Column& column, s
     if (set != written_.end() && *set < std::max(before->end, column.end))
         return false;
     const std::vector<double>& y = series.yValues();
-    if (std::isnan(y[std::size_t(column.first)]) || std::isnan(y[std::size_t(column.end - 1)]))
+    const auto yAt = [&](int i) {
+        if (near && near->holds(i))
+            return near->y[i - near->begin];
+        if (far && far->holds(i))
+            return far->y[i - far->begin];
+        return y[std::size_t(i)];
+    };
+    const double firstY = yAt(column.first), lastY = yAt(column.end - 1);
+    if (std::isnan(firstY) || std::isnan(lastY))
         return false;
     // The values between the first and the last point, before (a stroke's) and now: those it
     // leaves must lie strictly inside its extent, so that its lowest and highest stay; those it
@@ -222,7 +278,7 @@ bool ReducedColumns::slidePrevious(const Series& series, const Column& column, s
     ValueExtent now = between;
     const auto leaves = [&](int a, int b) {
         for (int i = a; i < b; ++i) {
-            const double v = y[std::size_t(i)];
+            const double v = yAt(i);
             if (!(v > between.minimum && v < between.maximum))
                 return false; // an extreme, an infinity or a NaN
         }
@@ -230,7 +286,7 @@ bool ReducedColumns::slidePrevious(const Series& series, const Column& column, s
     };
     const auto gains = [&](int a, int b) {
         for (int i = a; i < b; ++i)
-            now.add(y[std::size_t(i)]);
+            now.add(yAt(i));
     };
     const int wasFirst = before->first + 1, wasEnd = before->end - 1;
     const int nowFirst = column.first + 1, nowEnd = column.end - 1;
@@ -240,8 +296,31 @@ bool ReducedColumns::slidePrevious(const Series& series, const Column& column, s
     gains(std::max(wasEnd, nowFirst), nowEnd);
     if (now.gap)
         return false; // a NaN came in: the column is cut
-    VertexWriter{y, vertices_}.stroked(column.first, column.end, now);
+    VertexWriter write{y, vertices_};
+    write.point(column.first, firstY);
+    write.span(now);
+    write.point(column.end - 1, lastY);
     return true;
+}
+
+void ReducedColumns::edgeFor(const Series& series, const Column& column, const Edge* previous, Edge& edge) const
+{
+    // Kept as it is while it holds the points two either side of the end and the one before:
+    // enough for the ends a shift by up to two points gives.
+    if (previous && previous->begin >= 0 && previous->begin <= column.end - 3 &&
+        previous->begin + Edge::kPoints >= column.end + 3) {
+        edge = *previous;
+        return;
+    }
+    edge.begin = -1;
+    const int n = series.count();
+    if (column.end - column.first <= kEdgeColumnPoints || n < Edge::kPoints)
+        return;
+    edge.begin = std::clamp(column.end - Edge::kPoints / 2, 0, n - Edge::kPoints);
+    const double* x = series.xValues().data() + edge.begin;
+    const double* y = series.yValues().data() + edge.begin;
+    std::copy(x, x + Edge::kPoints, edge.x);
+    std::copy(y, y + Edge::kPoints, edge.y);
 }
 
 void ReducedColumns::build(const Series& series)
@@ -249,21 +328,49 @@ void ReducedColumns::build(const Series& series)
     const AxisMapper& horizontal = horizontal_;
     columns_.clear();
     vertices_.clear();
+    edges_.clear();
     const std::vector<double>& x = series.xValues();
+    const bool withEdges = !previousEdges_.empty();
     std::size_t previous = 0; // the first of previousColumns_ that may still be taken
     std::size_t written = 0;  // the first of written_ that may lie in a column still to come
+    std::size_t after = 0;    // the first of previousColumns_ that ends after the column's first point
     for (int first = first_; first <= last_;) {
+        // The edge of the column before holds the values around this one's first point.
+        const bool nearHolds = !edges_.empty() && edges_.back().holds(first);
+        const Edge* near = nearHolds ? &edges_.back() : nullptr;
         Column column;
-        column.pixel = horizontal.toPixel(x[std::size_t(first)]);
+        column.pixel = horizontal.toPixel(near ? near->x[first - near->begin] : x[std::size_t(first)]);
         column.first = first;
+        // After a shift by a few points the column ends near where that previous column ended,
+        // or the one after it (when the shift went left, that one ended just after the first point).
+        while (after < previousColumns_.size() && previousColumns_[after].end <= first)
+            ++after;
+        const auto edgeAt = [&](std::size_t c) {
+            return withEdges && c < previousEdges_.size() && previousEdges_[c].begin >= 0 ? &previousEdges_[c]
+                                                                                         : nullptr;
+        };
+        const Edge* was = edgeAt(after);
+        // This column's edge, made in place (most columns of a short series have none).
+        edges_.emplace_back();
+        Edge& edge = edges_.back();
+        near = nearHolds ? &edges_[edges_.size() - 2] : nullptr;
         if (takePrevious(series, first, column.pixel, previous, written, column)) {
             ++columnsTaken_;
+            edgeFor(series, column, was, edge);
         } else {
-            // Columns of a dense run hold about as many points as the one before.
-            const int expected = columns_.empty() ? 0 : columns_.back().end - columns_.back().first;
-            column.end = columnEnd(series, horizontal, first, last_, expected);
+            column.end = was ? endFromEdge(*was, first, last_, column.pixel, horizontal) : -1;
+            if (column.end < 0 && (was = edgeAt(after + 1)))
+                column.end = endFromEdge(*was, first, last_, column.pixel, horizontal);
+            if (column.end >= 0) {
+                ++endsFromEdges_;
+            } else {
+                // Columns of a dense run hold about as many points as the one before.
+                const int expected = columns_.empty() ? 0 : columns_.back().end - columns_.back().first;
+                column.end = columnEnd(series, horizontal, first, last_, expected);
+            }
+            edgeFor(series, column, was, edge);
             column.vertexBegin = int(vertices_.size());
-            if (slidePrevious(series, column, previous))
+            if (slidePrevious(series, column, previous, near, &edge))
                 ++columnsSlid_;
             else
                 appendColumn(series, column.first, column.end, vertices_);
@@ -273,6 +380,8 @@ void ReducedColumns::build(const Series& series)
         first = column.end;
     }
     previousColumns_.clear();
+    previousEdges_.clear();
+    edgesValid_ = true;
     mapRows(vertices_.begin(), vertices_.end());
     ++builds_;
 }
@@ -302,6 +411,7 @@ void ReducedColumns::rebuildColumn(const Series& series, std::size_t c)
 std::size_t ReducedColumns::bytes() const
 {
     return (columns_.capacity() + previousColumns_.capacity()) * sizeof(Column) +
+           (edges_.capacity() + previousEdges_.capacity()) * sizeof(Edge) +
            (vertices_.capacity() + previousVertices_.capacity() + scratch_.capacity()) * sizeof(Vertex) +
            written_.capacity() * sizeof(int);
 }

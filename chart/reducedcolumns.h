@@ -69,8 +69,25 @@ public:
     int columnsTaken() const { return columnsTaken_; }
     // How many columns were worked out from a previous column whose points were a few more or fewer.
     int columnsSlid() const { return columnsSlid_; }
+    // How many columns had their end found among the values kept around a previous column's end,
+    // without a search through the series.
+    int endsFromEdges() const { return endsFromEdges_; }
     // The memory the columns hold, in bytes (for benchmarks).
     std::size_t bytes() const;
+
+    // The X and Y of a few points around a column's end, copied when the column was built: after
+    // a shift by a few points the next build finds the column's new end there, and reads the
+    // values a slid column gains and leaves, without going out to the series' arrays, where each
+    // column's end lies on another page (on a long series those reads are most of a build's time).
+    struct Edge
+    {
+        static constexpr int kPoints = 8;
+        Edge() {} // leaves the values unset (not zeroed): only those `begin` says were copied are read
+        int begin = -1; // the points [begin, begin + kPoints); -1 when none are kept
+        double x[kPoints];
+        double y[kPoints];
+        bool holds(int i) const { return begin >= 0 && i >= begin && i < begin + kPoints; }
+    };
 
 private:
     void build(const Series& series);
@@ -84,7 +101,13 @@ private:
     // worked out from that column's, and returns true. That is when each value the column no
     // longer holds between its first and last point lies strictly inside the previous stroke's
     // extent (so its lowest and highest are still there); the values it gains are added.
-    bool slidePrevious(const Series& series, const Column& column, std::size_t previous);
+    // `near` and `far` are the edges kept around the column's first point and around its end,
+    // where its values are read from when they hold them.
+    bool slidePrevious(const Series& series, const Column& column, std::size_t previous, const Edge* near,
+                       const Edge* far);
+    // Makes `edge` the one kept for a column built now: the previous one when it still
+    // holds a few points either side of it, else copied from the series (none for a short column).
+    void edgeFor(const Series& series, const Column& column, const Edge* previous, Edge& edge) const;
     void mapRows(std::vector<Vertex>::iterator begin, std::vector<Vertex>::iterator end) const;
     // Builds column `c` again from the points, and moves the later columns' vertices when their
     // number changed.
@@ -106,10 +129,16 @@ private:
     // The columns before a build for another range, while it may take from them.
     std::vector<Column> previousColumns_;
     std::vector<Vertex> previousVertices_;
+    // edges_[c]: the values around the end of columns_[c]; previousEdges_ likewise for
+    // previousColumns_. The edges_ are dropped when a point is set while the range stays.
+    std::vector<Edge> edges_;
+    std::vector<Edge> previousEdges_;
+    bool edgesValid_ = false;
     int builds_ = 0;
     int columnsRebuilt_ = 0;
     int columnsTaken_ = 0;
     int columnsSlid_ = 0;
+    int endsFromEdges_ = 0;
 };
 
 } // namespace kp

@@ -297,6 +297,7 @@ struct RangeCase
     int takenAtLeast;
     int takenAtMost;
     int slidAtLeast = 0;
+    int edgesAtLeast = 0; // columns whose end was found among the values kept around a previous end
     friend void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -367,8 +368,8 @@ std::vector<RangeCase> rangeCases()
         {"an X set, then scrolled", dense, then([](Walk& w) { w.series.setX(20, 20.5); }, scrollBy(5)), 0, 0},
         {"a point a column, scrolled by two and a half pixels: each column at another pixel", sparse,
          scrollBy(2.5), 290, 300},
-        {"scrolled by one point: each column gains one and leaves one", dense, scrollByPoints(1), 0, 5, 300},
-        {"scrolled back by three points", dense, scrollByPoints(-3), 0, 5, 280},
+        {"scrolled by one point: each column gains one and leaves one", dense, scrollByPoints(1), 0, 5, 300, 350},
+        {"scrolled back by three points", dense, scrollByPoints(-3), 0, 5, 280, 350},
         {"scrolled by 40 points: more than a column may slide by", dense, scrollByPoints(40), 0, 5, 0},
         {"values in thirds, scrolled by one point: a point left is often a column's highest or lowest",
          [](Walk& w) {
@@ -407,6 +408,7 @@ TEST_P(KeptColumnsAfterARangeChange, DrawTheSameAsColumnsReducedAnew)
     kp::lineSeriesPolyline(w.series, w.horizontal, w.vertical, &keptMemo, &kept);
     const int taken = kept.columnsTaken();
     const int slid = kept.columnsSlid();
+    const int edges = kept.endsFromEdges();
     c.change(w);
     const kp::SeriesPolyline got =
         kp::lineSeriesPolyline(w.series, w.horizontal, w.vertical, &keptMemo, &kept);
@@ -417,6 +419,7 @@ TEST_P(KeptColumnsAfterARangeChange, DrawTheSameAsColumnsReducedAnew)
     EXPECT_GE(kept.columnsTaken() - taken, c.takenAtLeast) << c.what;
     EXPECT_LE(kept.columnsTaken() - taken, c.takenAtMost) << c.what;
     EXPECT_GE(kept.columnsSlid() - slid, c.slidAtLeast) << c.what;
+    EXPECT_GE(kept.endsFromEdges() - edges, c.edgesAtLeast) << c.what;
     EXPECT_EQ(got.points, want.points) << c.what;
     EXPECT_EQ(got.starts, want.starts) << c.what;
     EXPECT_EQ(keptMemo.starts, memo.starts) << c.what;
@@ -430,6 +433,125 @@ TEST_P(KeptColumnsAfterARangeChange, DrawTheSameAsColumnsReducedAnew)
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, KeptColumnsAfterARangeChange, ::testing::ValuesIn(rangeCases()),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// The ends of the columns of a walk drawn anew, each the first point of the next column.
+std::vector<int> columnEnds(const Walk& w)
+{
+    kp::ReducedColumns fresh;
+    kp::lineSeriesPolyline(w.series, w.horizontal, w.vertical, nullptr, &fresh);
+    std::vector<int> ends;
+    for (const kp::ReducedColumns::Column& c : fresh.columns())
+        ends.push_back(c.end);
+    return ends;
+}
+
+// The values of the points just before and at every `every`-th column end set by `value(i, k)`
+// (k counting the points set): missing values, infinities or new extremes where the kept values
+// around the ends are read. A series remembers 64 set-Y calls: more between two drawings build the
+// columns anew.
+std::function<void(Walk&)> setAroundEnds(int every, std::function<double(int, int)> value)
+{
+    return [every, value](Walk& w) {
+        const std::vector<int> ends = columnEnds(w);
+        int k = 0;
+        for (std::size_t c = 0; c + 1 < ends.size(); c += std::size_t(every)) {
+            for (const int i : {ends[c] - 1, ends[c]})
+                w.series.setY(i, value(i, k++));
+        }
+    };
+}
+
+// Several drawings one after the other, each after a change: every one must draw as columns
+// reduced anew, and over all of them at least `edgesAtLeast` column ends must come from the values
+// kept around the ends before.
+struct StepsCase
+{
+    const char* what;
+    std::function<void(Walk&)> setUp; // before the first drawing, when given
+    std::vector<std::function<void(Walk&)>> steps;
+    int edgesAtLeast;
+    friend void PrintTo(const StepsCase& c, std::ostream* os) { *os << c.what; }
+};
+
+std::vector<StepsCase> stepsCases()
+{
+    const auto repeat = [](int times, std::vector<std::function<void(Walk&)>> steps) {
+        std::vector<std::function<void(Walk&)>> all;
+        for (int t = 0; t < times; ++t)
+            all.insert(all.end(), steps.begin(), steps.end());
+        return all;
+    };
+    const auto setY = [](int i, double value) { return [i, value](Walk& w) { w.series.setY(i, value); }; };
+    const auto lastOfColumn = [](int c) { return [c](const Walk& w) { return columnEnds(w)[std::size_t(c)] - 1; }; };
+    const std::function<void(Walk&)> dense;
+    return {
+        {"to and fro by one point, four times", dense, repeat(4, {scrollByPoints(1), scrollByPoints(-1)}), 8 * 350},
+        {"on by one point twelve times: the kept values move along", dense, repeat(12, {scrollByPoints(1)}),
+         12 * 350},
+        {"on by two points, three, then back by five and by nine", dense,
+         {scrollByPoints(2), scrollByPoints(3), scrollByPoints(-5), scrollByPoints(-9), scrollByPoints(1)}, 2 * 350},
+        {"to and fro by a third of a pixel", dense, repeat(3, {scrollBy(1.0 / 3), scrollBy(-1.0 / 3)}), 0},
+        {"by three pixels, then by one point and back", dense, {scrollBy(3), scrollByPoints(1), scrollByPoints(-1)},
+         2 * 350},
+        {"missing values at and before column ends, to and fro by one point",
+         setAroundEnds(3, [](int, int) { return kNaN; }), repeat(3, {scrollByPoints(1), scrollByPoints(-1)}), 0},
+        {"infinities and extremes at and before column ends, to and fro by two points",
+         setAroundEnds(2, [](int i, int k) { return k % 4 == 0 ? kInf : k % 4 == 1 ? -kInf : k % 4 == 2 ? 400.0 : i % 7; }),
+         repeat(3, {scrollByPoints(2), scrollByPoints(-2)}), 0},
+        {"the last point of a column set after a scroll, then scrolled back: its kept value is old",
+         dense,
+         {scrollByPoints(1), [=](Walk& w) { w.series.setY(lastOfColumn(40)(w), 140); }, scrollByPoints(-1),
+          [=](Walk& w) { w.series.setY(lastOfColumn(41)(w) + 1, -140); }, scrollByPoints(1)},
+         350},
+        {"points at column ends set and scrolled in one change, then scrolled to and fro", dense,
+         {[](Walk& w) {
+              const std::vector<int> ends = columnEnds(w);
+              for (const std::size_t c : {60, 140, 220, 300}) {
+                  w.series.setY(ends[c] - 1, -140);
+                  w.series.setY(ends[c], 140);
+              }
+              scrollByPoints(1)(w);
+          },
+          scrollByPoints(-1), scrollByPoints(1), scrollByPoints(-1)},
+         3 * 350},
+        {"values set around the ends while the range stays, then scrolled by one point",
+         dense,
+         {scrollByPoints(1), setAroundEnds(50, [](int i, int) { return i % 2 ? 130.0 : -130.0; }),
+          scrollByPoints(-1), setY(25000, kNaN), scrollByPoints(1)},
+         350},
+    };
+}
+
+class KeptColumnsThroughSteps : public ::testing::TestWithParam<StepsCase>
+{
+};
+
+TEST_P(KeptColumnsThroughSteps, EachDrawsTheSameAsColumnsReducedAnew)
+{
+    const StepsCase& c = GetParam();
+    Walk w;
+    if (c.setUp)
+        c.setUp(w);
+    kp::ReducedColumns kept;
+    kp::ColumnMemo keptMemo;
+    kp::lineSeriesPolyline(w.series, w.horizontal, w.vertical, &keptMemo, &kept);
+    for (std::size_t s = 0; s < c.steps.size(); ++s) {
+        c.steps[s](w);
+        const kp::SeriesPolyline got =
+            kp::lineSeriesPolyline(w.series, w.horizontal, w.vertical, &keptMemo, &kept);
+        kp::ColumnMemo memo;
+        const kp::SeriesPolyline want = kp::lineSeriesPolyline(w.series, w.horizontal, w.vertical, &memo);
+        ASSERT_EQ(got.points, want.points) << c.what << ", step " << s;
+        ASSERT_EQ(got.starts, want.starts) << c.what << ", step " << s;
+        ASSERT_EQ(keptMemo.starts, memo.starts) << c.what << ", step " << s;
+        ASSERT_EQ(keptMemo.rowLow, memo.rowLow) << c.what << ", step " << s;
+        ASSERT_EQ(keptMemo.rowHigh, memo.rowHigh) << c.what << ", step " << s;
+    }
+    EXPECT_GE(kept.endsFromEdges(), c.edgesAtLeast) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, KeptColumnsThroughSteps, ::testing::ValuesIn(stepsCases()),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
 // A line of one value (a reference line) is reduced without a query: the same polyline as the
