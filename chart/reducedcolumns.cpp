@@ -164,6 +164,32 @@ void ReducedColumns::update(const Series& series, int first, int last, const Axi
     const double spanBefore = horizontal_.maximum - horizontal_.minimum;
     const bool sameScale = horizontal.length() == horizontal_.length() &&
                            std::abs(span - spanBefore) <= 1e-9 * std::abs(span);
+    // Nothing changed since the columns were built: they may be taken back whole later.
+    const bool unchanged = replayed && written_.empty();
+    if (unchanged && stash_.valid && stash_.version == pointsVersion_ && stash_.first == first &&
+        stash_.last == last && stash_.horizontal == horizontal) {
+        // Back to the range before last (a zoom undone, a scroll back): its columns are taken
+        // back, and the ones shown until now are kept in their place.
+        std::swap(columns_, stash_.columns);
+        std::swap(vertices_, stash_.vertices);
+        std::swap(first_, stash_.first);
+        std::swap(last_, stash_.last);
+        std::swap(horizontal_, stash_.horizontal);
+        std::swap(vertical_, stash_.vertical);
+        edges_.clear(); // the kept edges belong to the columns built last
+        edgesValid_ = false;
+        if (vertical != vertical_) {
+            vertical_ = vertical;
+            mapRows(vertices_.begin(), vertices_.end());
+        }
+        ++columnsTakenBack_;
+        return;
+    }
+    Stash shown; // the key of the columns shown until now
+    shown.first = first_;
+    shown.last = last_;
+    shown.horizontal = horizontal_;
+    shown.vertical = vertical_;
     series_ = &series;
     first_ = first;
     last_ = last;
@@ -189,6 +215,18 @@ void ReducedColumns::update(const Series& series, int first, int last, const Axi
     }
     build(series);
     valid_ = true;
+    // The columns shown until now become the stash while nothing had changed since they were built.
+    stash_.valid = unchanged;
+    if (unchanged) {
+        std::swap(stash_.columns, previousColumns_);
+        std::swap(stash_.vertices, previousVertices_);
+        stash_.first = shown.first;
+        stash_.last = shown.last;
+        stash_.horizontal = shown.horizontal;
+        stash_.vertical = shown.vertical;
+        stash_.version = pointsVersion_;
+    }
+    previousColumns_.clear();
 }
 
 void ReducedColumns::mapRows(std::vector<Vertex>::iterator begin, std::vector<Vertex>::iterator end) const
@@ -379,7 +417,6 @@ void ReducedColumns::build(const Series& series)
         columns_.push_back(column);
         first = column.end;
     }
-    previousColumns_.clear();
     previousEdges_.clear();
     edgesValid_ = true;
     mapRows(vertices_.begin(), vertices_.end());
@@ -410,9 +447,10 @@ void ReducedColumns::rebuildColumn(const Series& series, std::size_t c)
 
 std::size_t ReducedColumns::bytes() const
 {
-    return (columns_.capacity() + previousColumns_.capacity()) * sizeof(Column) +
+    return (columns_.capacity() + previousColumns_.capacity() + stash_.columns.capacity()) * sizeof(Column) +
            (edges_.capacity() + previousEdges_.capacity()) * sizeof(Edge) +
-           (vertices_.capacity() + previousVertices_.capacity() + scratch_.capacity()) * sizeof(Vertex) +
+           (vertices_.capacity() + previousVertices_.capacity() + stash_.vertices.capacity() + scratch_.capacity()) *
+               sizeof(Vertex) +
            written_.capacity() * sizeof(int);
 }
 

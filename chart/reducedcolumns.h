@@ -72,6 +72,8 @@ public:
     // How many columns had their end found among the values kept around a previous column's end,
     // without a search through the series.
     int endsFromEdges() const { return endsFromEdges_; }
+    // How many times the columns of the range before last were taken back whole.
+    int columnsTakenBack() const { return columnsTakenBack_; }
     // The memory the columns hold, in bytes (for benchmarks).
     std::size_t bytes() const;
 
@@ -134,6 +136,21 @@ private:
     std::vector<Edge> edges_;
     std::vector<Edge> previousEdges_;
     bool edgesValid_ = false;
+    // The columns of the range shown before the present one, while nothing has changed since they
+    // were built: going back to that range (a zoom undone, a scroll back) takes them back whole.
+    struct Stash
+    {
+        bool valid = false;
+        std::uint64_t version = 0; // the points' version they hold for
+        int first = 0;
+        int last = -1;
+        AxisMapper horizontal;
+        AxisMapper vertical;
+        std::vector<Column> columns;
+        std::vector<Vertex> vertices;
+    };
+    Stash stash_;
+    int columnsTakenBack_ = 0;
     int builds_ = 0;
     int columnsRebuilt_ = 0;
     int columnsTaken_ = 0;

@@ -11,19 +11,26 @@
 //         is rendered into a 544 x 356 image (up to 1,000,000 points);
 //   full_gaps, move_gaps: full and move on the largest curves with 1% of their values missing
 //         (NaN), scattered at random;
-//   scrolled: the bottom range moves by one point, then a complete redraw: every pixel column
-//         holds other points than before (one more at one end, one fewer at the other);
-//   zoomed: the bottom range goes from all the points to the middle half and back, then a
-//         complete redraw: each curve's columns are searched and reduced anew (width times log n);
-//         given for comparison, with no goal of its own.
+//   scrolled: the bottom range moves one point further, then a complete redraw: every pixel
+//         column holds other points than before (one more at one end, one fewer at the other);
+//         after kPlaces steps it starts again from where it began;
+//   zoomed: the bottom range goes from all the points to about the middle half (a point further
+//         right each time) and back, then a complete redraw: going in, each curve's columns are
+//         searched and reduced anew (width times log n); going back, the columns kept from
+//         before are taken. Given for comparison, with no goal of its own.
+// Every step of a change of range goes to a range that is neither the one shown nor the one
+// before it, except a zoom going back out: the chart keeps the columns of the range before last,
+// as a zoom undone takes them back.
 // And on a curve shaped like the Kp record since 1932, as the viewer shows it (270,000 values at
 // three-hour spacing, in thirds from 0 to 9, labelled with their moments; long runs of missing
 // values in its first decades, single ones later; the two reference lines across and the three
 // markers), against the last 301 of its values on the same chart:
 //   zoom_record: one drag zoom with the mouse, as the chart does it (alternately into a
-//         rectangle of the plot and back out to the automatic ranges), and the redraw it causes;
-//   scroll_record: one step of a scroll drag with the right button, and its redraw;
-//   resize_record: the chart's width changes by a few pixels, and the redraw;
+//         rectangle of the plot, a little further right each time, and back out to the
+//         automatic ranges), and the redraw it causes;
+//   scroll_record: one step of a scroll drag with the right button, further each time, and its
+//         redraw;
+//   resize_record: the chart's width grows by a few pixels, and the redraw;
 //   full_record: a value of the record changes, then a complete redraw;
 //   move_record: a mouse move with the viewer's readout (its repaint, the readout step for each
 //         followed curve, the overlay, the redraw for the markers).
@@ -88,6 +95,8 @@ constexpr int kFollowedCurves = 3;   // the viewer's readout follows the curve a
 constexpr int kScrollStep = 6;       // pixels per scroll step
 constexpr int kResizeStep = 3;       // pixels the width changes by
 constexpr int kZoomInset = 8;        // the zoom rectangle's distance from the plot's top and bottom
+constexpr int kZoomShift = 3;        // pixels a zoom rectangle lies right of the one before
+constexpr int kPlaces = 16;          // steps of a scroll, resize or zoom before they come round again
 
 // The synthetic curves: a noisy random walk, a noisy sine, and noise about a level.
 double curveValue(int curve, std::int64_t i, std::int64_t n, std::mt19937_64& random, double& walk)
@@ -212,20 +221,23 @@ ChartFixture& chartFixture(std::int64_t n, bool gaps = false)
     return sink;
 }
 
-// The bottom range moves by one point (to and fro), then a complete redraw.
+// The bottom range moves one point further (coming round again after kPlaces steps), then a
+// complete redraw.
 [[gnu::noinline]] void scrolledStep(ChartFixture& f, int k)
 {
-    const double shift = double(k % 2);
+    const double shift = double(k % kPlaces);
     f.chart.bottomAxis().setMinMax(shift, double(f.points - 1) + shift);
     f.chart.repaintNow();
 }
 
-// The bottom range goes to the middle half of the points (odd k) or back to all of them.
+// The bottom range goes to about the middle half of the points, a point further right each time
+// (odd k), or back to all of them.
 [[gnu::noinline]] void zoomedStep(ChartFixture& f, int k)
 {
     const double last = double(f.points - 1);
+    const double shift = double((k / 2) % kPlaces);
     if (k % 2 != 0)
-        f.chart.bottomAxis().setMinMax(last / 4, 3 * last / 4);
+        f.chart.bottomAxis().setMinMax(last / 4 + shift, 3 * last / 4 + shift);
     else
         f.chart.bottomAxis().setMinMax(0, last);
     f.chart.repaintNow();
@@ -403,12 +415,15 @@ RecordFixture& recordFixture(std::int64_t n)
     return *f;
 }
 
-// Drag step k: into the middle half of the plot's width (odd k), or up-left back out (even k).
+// Drag step k: into about the middle half of the plot's width (odd k), each time a little further
+// right, so that no zoom finds the range it shows kept from before; or up-left back out to the
+// automatic ranges (even k), as a zoom is undone.
 [[gnu::noinline]] void zoomStep(RecordFixture& f, int k)
 {
     const QRect plot = f.chart.plotRect();
-    QPoint from(plot.left() + plot.width() / 4, plot.top() + kZoomInset);
-    QPoint to(plot.left() + 3 * plot.width() / 4, plot.bottom() - kZoomInset);
+    const int shift = kZoomShift * ((k / 2) % kPlaces);
+    QPoint from(plot.left() + plot.width() / 4 + shift, plot.top() + kZoomInset);
+    QPoint to(plot.left() + 3 * plot.width() / 4 + shift, plot.bottom() - kZoomInset);
     if (k % 2 == 0)
         std::swap(from, to);
     sendMouse(f.chart, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
@@ -425,14 +440,14 @@ QPoint scrollAnchor(const RecordFixture& f)
 // The right button is held down at the anchor from before the first step to after the last.
 [[gnu::noinline]] void scrollStep(RecordFixture& f, int k)
 {
-    const QPoint at = scrollAnchor(f) + QPoint(k % 2 != 0 ? kScrollStep : 0, 0);
+    const QPoint at = scrollAnchor(f) + QPoint(kScrollStep * (k % kPlaces), 0);
     sendMouse(f.chart, QEvent::MouseMove, at, Qt::NoButton, Qt::RightButton);
     f.chart.repaintNow();
 }
 
 [[gnu::noinline]] void resizeStep(RecordFixture& f, int k)
 {
-    f.chart.resize(kWidth + (k % 2 != 0 ? kResizeStep : 0), kHeight);
+    f.chart.resize(kWidth + kResizeStep * (k % kPlaces), kHeight);
     f.chart.repaintNow();
 }
 

@@ -463,14 +463,16 @@ std::function<void(Walk&)> setAroundEnds(int every, std::function<double(int, in
 }
 
 // Several drawings one after the other, each after a change: every one must draw as columns
-// reduced anew, and over all of them at least `edgesAtLeast` column ends must come from the values
-// kept around the ends before.
+// reduced anew, over all of them at least `edgesAtLeast` column ends must come from the values
+// kept around the ends before, and the columns of the range before last must have been taken back
+// whole `takenBack` times (a step back to it with nothing changed since).
 struct StepsCase
 {
     const char* what;
     std::function<void(Walk&)> setUp; // before the first drawing, when given
     std::vector<std::function<void(Walk&)>> steps;
     int edgesAtLeast;
+    int takenBack = 0;
     friend void PrintTo(const StepsCase& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -486,19 +488,22 @@ std::vector<StepsCase> stepsCases()
     const auto lastOfColumn = [](int c) { return [c](const Walk& w) { return columnEnds(w)[std::size_t(c)] - 1; }; };
     const std::function<void(Walk&)> dense;
     return {
-        {"to and fro by one point, four times", dense, repeat(4, {scrollByPoints(1), scrollByPoints(-1)}), 8 * 350},
+        {"to and fro by one point, four times: back and forth again take the columns back", dense,
+         repeat(4, {scrollByPoints(1), scrollByPoints(-1)}), 350, 7},
+        {"to and fro by one point with a value set between: nothing is taken back", dense,
+         repeat(3, {scrollByPoints(1), setY(20000, 150), scrollByPoints(-1), setY(20001, -150)}), 350, 0},
         {"on by one point twelve times: the kept values move along", dense, repeat(12, {scrollByPoints(1)}),
          12 * 350},
         {"on by two points, three, then back by five and by nine", dense,
          {scrollByPoints(2), scrollByPoints(3), scrollByPoints(-5), scrollByPoints(-9), scrollByPoints(1)}, 2 * 350},
-        {"to and fro by a third of a pixel", dense, repeat(3, {scrollBy(1.0 / 3), scrollBy(-1.0 / 3)}), 0},
+        {"to and fro by a third of a pixel", dense, repeat(3, {scrollBy(1.0 / 3), scrollBy(-1.0 / 3)}), 0, 5},
         {"by three pixels, then by one point and back", dense, {scrollBy(3), scrollByPoints(1), scrollByPoints(-1)},
-         2 * 350},
+         350, 1},
         {"missing values at and before column ends, to and fro by one point",
-         setAroundEnds(3, [](int, int) { return kNaN; }), repeat(3, {scrollByPoints(1), scrollByPoints(-1)}), 0},
+         setAroundEnds(3, [](int, int) { return kNaN; }), repeat(3, {scrollByPoints(1), scrollByPoints(-1)}), 0, 5},
         {"infinities and extremes at and before column ends, to and fro by two points",
          setAroundEnds(2, [](int i, int k) { return k % 4 == 0 ? kInf : k % 4 == 1 ? -kInf : k % 4 == 2 ? 400.0 : i % 7; }),
-         repeat(3, {scrollByPoints(2), scrollByPoints(-2)}), 0},
+         repeat(3, {scrollByPoints(2), scrollByPoints(-2)}), 0, 5},
         {"the last point of a column set after a scroll, then scrolled back: its kept value is old",
          dense,
          {scrollByPoints(1), [=](Walk& w) { w.series.setY(lastOfColumn(40)(w), 140); }, scrollByPoints(-1),
@@ -514,7 +519,7 @@ std::vector<StepsCase> stepsCases()
               scrollByPoints(1)(w);
           },
           scrollByPoints(-1), scrollByPoints(1), scrollByPoints(-1)},
-         3 * 350},
+         350, 2},
         {"values set around the ends while the range stays, then scrolled by one point",
          dense,
          {scrollByPoints(1), setAroundEnds(50, [](int i, int) { return i % 2 ? 130.0 : -130.0; }),
@@ -549,6 +554,7 @@ TEST_P(KeptColumnsThroughSteps, EachDrawsTheSameAsColumnsReducedAnew)
         ASSERT_EQ(keptMemo.rowHigh, memo.rowHigh) << c.what << ", step " << s;
     }
     EXPECT_GE(kept.endsFromEdges(), c.edgesAtLeast) << c.what;
+    EXPECT_EQ(kept.columnsTakenBack(), c.takenBack) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, KeptColumnsThroughSteps, ::testing::ValuesIn(stepsCases()),
