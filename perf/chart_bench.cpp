@@ -11,16 +11,17 @@
 //         is rendered into a 544 x 356 image (up to 1,000,000 points);
 //   full_gaps, move_gaps: full and move on the largest curves with 1% of their values missing
 //         (NaN), scattered at random;
-//   scrolled: the bottom range moves one point further, then a complete redraw: every pixel
-//         column holds other points than before (one more at one end, one fewer at the other);
-//         after kPlaces steps it starts again from where it began;
+//   scrolled: the bottom range moves by one point, then a complete redraw: every pixel column
+//         holds other points than before (one more at one end, one fewer at the other); it goes
+//         one way for kPlaces steps, then back;
 //   zoomed: the bottom range goes from all the points to about the middle half (a point further
 //         right each time) and back, then a complete redraw: going in, each curve's columns are
 //         searched and reduced anew (width times log n); going back, the columns kept from
 //         before are taken. Given for comparison, with no goal of its own.
-// Every step of a change of range goes to a range that is neither the one shown nor the one
-// before it, except a zoom going back out: the chart keeps the columns of the range before last,
-// as a zoom undone takes them back.
+// A scroll or resize goes on one way for kPlaces steps and then back, so that only the step where
+// it turns finds its range kept (the chart keeps the columns of the range before last), and a
+// zoom never goes into the rectangle it came from; only a zoom going back out, as a zoom undone,
+// takes the kept columns back.
 // And on a curve shaped like the Kp record since 1932, as the viewer shows it (270,000 values at
 // three-hour spacing, in thirds from 0 to 9, labelled with their moments; long runs of missing
 // values in its first decades, single ones later; the two reference lines across and the three
@@ -28,9 +29,10 @@
 //   zoom_record: one drag zoom with the mouse, as the chart does it (alternately into a
 //         rectangle of the plot, a little further right each time, and back out to the
 //         automatic ranges), and the redraw it causes;
-//   scroll_record: one step of a scroll drag with the right button, further each time, and its
+//   scroll_record: one step of a scroll drag with the right button (one way, then back), and
+//         its redraw;
+//   resize_record: the chart's width changes by a few pixels (growing, then shrinking), and the
 //         redraw;
-//   resize_record: the chart's width grows by a few pixels, and the redraw;
 //   full_record: a value of the record changes, then a complete redraw;
 //   move_record: a mouse move with the viewer's readout (its repaint, the readout step for each
 //         followed curve, the overlay, the redraw for the markers).
@@ -96,7 +98,16 @@ constexpr int kScrollStep = 6;       // pixels per scroll step
 constexpr int kResizeStep = 3;       // pixels the width changes by
 constexpr int kZoomInset = 8;        // the zoom rectangle's distance from the plot's top and bottom
 constexpr int kZoomShift = 3;        // pixels a zoom rectangle lies right of the one before
-constexpr int kPlaces = 16;          // steps of a scroll, resize or zoom before they come round again
+constexpr int kPlaces = 16;          // steps of a scroll or resize before it turns back; zooms before they repeat
+
+// Step k of a change that goes one way for kPlaces steps and then back the other: 0, 1, ...,
+// kPlaces, kPlaces - 1, ..., 0, 1, ... As a user drags, each step goes on from the one before,
+// and only the step where the change turns back finds the range before last kept.
+int there(int k)
+{
+    const int phase = k % (2 * kPlaces);
+    return phase <= kPlaces ? phase : 2 * kPlaces - phase;
+}
 
 // The synthetic curves: a noisy random walk, a noisy sine, and noise about a level.
 double curveValue(int curve, std::int64_t i, std::int64_t n, std::mt19937_64& random, double& walk)
@@ -221,11 +232,11 @@ ChartFixture& chartFixture(std::int64_t n, bool gaps = false)
     return sink;
 }
 
-// The bottom range moves one point further (coming round again after kPlaces steps), then a
-// complete redraw.
+// The bottom range moves by one point (one way for kPlaces steps, then back), then a complete
+// redraw.
 [[gnu::noinline]] void scrolledStep(ChartFixture& f, int k)
 {
-    const double shift = double(k % kPlaces);
+    const double shift = double(there(k));
     f.chart.bottomAxis().setMinMax(shift, double(f.points - 1) + shift);
     f.chart.repaintNow();
 }
@@ -440,14 +451,14 @@ QPoint scrollAnchor(const RecordFixture& f)
 // The right button is held down at the anchor from before the first step to after the last.
 [[gnu::noinline]] void scrollStep(RecordFixture& f, int k)
 {
-    const QPoint at = scrollAnchor(f) + QPoint(kScrollStep * (k % kPlaces), 0);
+    const QPoint at = scrollAnchor(f) + QPoint(kScrollStep * there(k), 0);
     sendMouse(f.chart, QEvent::MouseMove, at, Qt::NoButton, Qt::RightButton);
     f.chart.repaintNow();
 }
 
 [[gnu::noinline]] void resizeStep(RecordFixture& f, int k)
 {
-    f.chart.resize(kWidth + kResizeStep * (k % kPlaces), kHeight);
+    f.chart.resize(kWidth + kResizeStep * there(k), kHeight);
     f.chart.repaintNow();
 }
 
