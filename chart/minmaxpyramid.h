@@ -85,8 +85,9 @@ struct ValueExtent
         Pair low[2] = {{inf, inf}, {inf, inf}};
         Pair high[2] = {{-inf, -inf}, {-inf, -inf}};
         Pair odd[2] = {{0, 0}, {0, 0}};
-        std::size_t i = 0;
-        for (; i + 4 <= count; i += 4) {
+        // The values in whole groups of four, then the rest one by one.
+        const std::size_t grouped = count - count % 4;
+        for (std::size_t i = 0; i < grouped; i += 4) {
             for (int k = 0; k < 2; ++k) {
                 Pair v;
                 std::memcpy(&v, values + i + 2 * k, sizeof v);
@@ -98,7 +99,7 @@ struct ValueExtent
         double lowest = std::min(std::min(low[0][0], low[0][1]), std::min(low[1][0], low[1][1]));
         double highest = std::max(std::max(high[0][0], high[0][1]), std::max(high[1][0], high[1][1]));
         double sum = (odd[0][0] + odd[0][1]) + (odd[1][0] + odd[1][1]);
-        for (; i < count; ++i) {
+        for (std::size_t i = grouped; i < count; ++i) {
             const double v = values[i];
             lowest = v < lowest ? v : lowest;
             highest = v > highest ? v : highest;
