@@ -20,27 +20,45 @@ using Edge = ReducedColumns::Edge;
 
 // A column of more points than this has the values around its end kept (an Edge).
 constexpr int kEdgeColumnPoints = 2 * Edge::kPoints;
+// How many points an edge holds at least either side of its column's end (the end's own point
+// counted on the far side).
+constexpr int kEdgeMargin = 3;
 
 // The end of the column that starts at `from` (at pixel `column`) within the pixel-ordered run
 // [.., to], as columnEnd() gives it, when the values kept in `edge` decide it; -1 when they do
 // not. The pixels never decrease along the run, so the column ends at the first point of the edge
 // past `from` whose pixel is greater, provided the point before it is in the column (or is
 // `from`); when no point of the edge is greater and the edge reaches past `to`, at to + 1.
-int endFromEdge(const Edge& edge, int from, int to, int column, const AxisMapper& horizontal)
+// `guess` is where the end most likely is (after a scroll by a few points, where the previous
+// column's end moved to): two pixels confirm it; else the edge is bisected.
+int endFromEdge(const Edge& edge, int from, int to, int column, const AxisMapper& horizontal, int guess)
 {
     const int low = std::max(edge.begin, from + 1);
     const int high = std::min(edge.begin + Edge::kPoints, to + 1);
     if (low >= high)
         return -1;
-    // Most edges (after a zoom, all) lie wholly past the column or wholly inside it: two looks.
     const auto pixel = [&](int i) { return horizontal.toPixel(edge.x[i - edge.begin]); };
-    if ((low > from + 1 && pixel(low) > column) || (high <= to && pixel(high - 1) <= column))
-        return -1;
-    for (int i = low; i < high; ++i) {
-        if (pixel(i) > column)
-            return i;
+    // The end is `i` in [low, high] when the point before it is in the column (or is `from`) and
+    // `i` is not (or is past the run).
+    const auto endsAt = [&](int i) {
+        return (i - 1 == from || (i - 1 >= low && pixel(i - 1) <= column)) && (i > to || (i < high && pixel(i) > column));
+    };
+    if (guess >= low && guess <= high && endsAt(guess))
+        return guess;
+    // The first point of [low, high) past the column, or high when none is.
+    int a = low, b = high;
+    while (a < b) {
+        const int mid = a + (b - a) / 2;
+        if (pixel(mid) > column)
+            b = mid;
+        else
+            a = mid + 1;
     }
-    return high;
+    if (a == low && low > from + 1)
+        return -1; // the column may have ended before the edge
+    if (a == high && high <= to)
+        return -1; // or goes on past it
+    return a;
 }
 
 // Appends the vertices of a column to `out`.
@@ -176,8 +194,8 @@ void ReducedColumns::update(const Series& series, int first, int last, const Axi
         std::swap(last_, stash_.last);
         std::swap(horizontal_, stash_.horizontal);
         std::swap(vertical_, stash_.vertical);
-        edges_.clear(); // the kept edges belong to the columns built last
-        edgesValid_ = false;
+        std::swap(edges_, stash_.edges);
+        std::swap(edgesValid_, stash_.edgesValid);
         if (vertical != vertical_) {
             vertical_ = vertical;
             mapRows(vertices_.begin(), vertices_.end());
@@ -195,14 +213,15 @@ void ReducedColumns::update(const Series& series, int first, int last, const Axi
     last_ = last;
     horizontal_ = horizontal;
     vertical_ = vertical;
+    const bool edgesBefore = edgesValid_;
+    bool withEdges = false;
     if (replayed) {
         // Another range or plot: what the columns were becomes what the new ones may take from.
         std::swap(columns_, previousColumns_);
         std::swap(vertices_, previousVertices_);
         std::swap(edges_, previousEdges_);
-        if (!edgesValid_ || !sameScale) {
-            previousEdges_.clear();
-        } else if (!written_.empty()) {
+        withEdges = edgesValid_ && sameScale;
+        if (withEdges && !written_.empty()) {
             for (Edge& edge : previousEdges_) { // an edge holding a point set since is dropped
                 const auto set = std::lower_bound(written_.begin(), written_.end(), edge.begin);
                 if (edge.begin >= 0 && set != written_.end() && *set < edge.begin + Edge::kPoints)
@@ -213,7 +232,7 @@ void ReducedColumns::update(const Series& series, int first, int last, const Axi
         previousColumns_.clear();
         previousEdges_.clear();
     }
-    build(series);
+    build(series, withEdges);
     valid_ = true;
     // The columns shown until now become the stash while nothing had changed since they were built.
     stash_.valid = unchanged;
@@ -225,8 +244,11 @@ void ReducedColumns::update(const Series& series, int first, int last, const Axi
         stash_.horizontal = shown.horizontal;
         stash_.vertical = shown.vertical;
         stash_.version = pointsVersion_;
+        std::swap(stash_.edges, previousEdges_);
+        stash_.edgesValid = edgesBefore;
     }
     previousColumns_.clear();
+    previousEdges_.clear();
 }
 
 void ReducedColumns::mapRows(std::vector<Vertex>::iterator begin, std::vector<Vertex>::iterator end) const
@@ -343,10 +365,10 @@ bool ReducedColumns::slidePrevious(const Series& series, const Column& column, s
 
 void ReducedColumns::edgeFor(const Series& series, const Column& column, const Edge* previous, Edge& edge) const
 {
-    // Kept as it is while it holds the points two either side of the end and the one before:
-    // enough for the ends a shift by up to two points gives.
-    if (previous && previous->begin >= 0 && previous->begin <= column.end - 3 &&
-        previous->begin + Edge::kPoints >= column.end + 3) {
+    // Kept as it is while it holds the points a few either side of the end and the one before:
+    // enough for the ends a shift by up to a few points gives.
+    if (previous && previous->begin >= 0 && previous->begin <= column.end - kEdgeMargin &&
+        previous->begin + Edge::kPoints >= column.end + kEdgeMargin) {
         edge = *previous;
         return;
     }
@@ -354,21 +376,31 @@ void ReducedColumns::edgeFor(const Series& series, const Column& column, const E
     const int n = series.count();
     if (column.end - column.first <= kEdgeColumnPoints || n < Edge::kPoints)
         return;
-    edge.begin = std::clamp(column.end - Edge::kPoints / 2, 0, n - Edge::kPoints);
+    // The end went past the previous edge's middle one way: a drag goes on the way it went, so the
+    // new edge lies ahead of the end that way (copied again only after many steps); centred when
+    // no edge says which way.
+    int begin = column.end - Edge::kPoints / 2;
+    if (previous && previous->begin >= 0) {
+        const int middle = previous->begin + Edge::kPoints / 2;
+        if (column.end > middle)
+            begin = column.end - kEdgeMargin;
+        else if (column.end < middle)
+            begin = column.end + kEdgeMargin - Edge::kPoints;
+    }
+    edge.begin = std::clamp(begin, 0, n - Edge::kPoints);
     const double* x = series.xValues().data() + edge.begin;
     const double* y = series.yValues().data() + edge.begin;
     std::copy(x, x + Edge::kPoints, edge.x);
     std::copy(y, y + Edge::kPoints, edge.y);
 }
 
-void ReducedColumns::build(const Series& series)
+void ReducedColumns::build(const Series& series, bool withEdges)
 {
     const AxisMapper& horizontal = horizontal_;
     columns_.clear();
     vertices_.clear();
     edges_.clear();
     const std::vector<double>& x = series.xValues();
-    const bool withEdges = !previousEdges_.empty();
     std::size_t previous = 0; // the first of previousColumns_ that may still be taken
     std::size_t written = 0;  // the first of written_ that may lie in a column still to come
     std::size_t after = 0;    // the first of previousColumns_ that ends after the column's first point
@@ -396,9 +428,13 @@ void ReducedColumns::build(const Series& series)
             ++columnsTaken_;
             edgeFor(series, column, was, edge);
         } else {
-            column.end = was ? endFromEdge(*was, first, last_, column.pixel, horizontal) : -1;
+            // Where previous column `c`'s end went when its first point went to this one's.
+            const auto shifted = [&](std::size_t c) {
+                return previousColumns_[c].end + (first - previousColumns_[c].first);
+            };
+            column.end = was ? endFromEdge(*was, first, last_, column.pixel, horizontal, shifted(after)) : -1;
             if (column.end < 0 && (was = edgeAt(after + 1)))
-                column.end = endFromEdge(*was, first, last_, column.pixel, horizontal);
+                column.end = endFromEdge(*was, first, last_, column.pixel, horizontal, shifted(after + 1));
             if (column.end >= 0) {
                 ++endsFromEdges_;
             } else {
@@ -417,7 +453,6 @@ void ReducedColumns::build(const Series& series)
         columns_.push_back(column);
         first = column.end;
     }
-    previousEdges_.clear();
     edgesValid_ = true;
     mapRows(vertices_.begin(), vertices_.end());
     ++builds_;
@@ -448,7 +483,7 @@ void ReducedColumns::rebuildColumn(const Series& series, std::size_t c)
 std::size_t ReducedColumns::bytes() const
 {
     return (columns_.capacity() + previousColumns_.capacity() + stash_.columns.capacity()) * sizeof(Column) +
-           (edges_.capacity() + previousEdges_.capacity()) * sizeof(Edge) +
+           (edges_.capacity() + previousEdges_.capacity() + stash_.edges.capacity()) * sizeof(Edge) +
            (vertices_.capacity() + previousVertices_.capacity() + stash_.vertices.capacity() + scratch_.capacity()) *
                sizeof(Vertex) +
            written_.capacity() * sizeof(int);

@@ -81,9 +81,11 @@ public:
     // a shift by a few points the next build finds the column's new end there, and reads the
     // values a slid column gains and leaves, without going out to the series' arrays, where each
     // column's end lies on another page (on a long series those reads are most of a build's time).
+    // A new edge lies ahead of the end in the way the ends went, so a drag one way copies it again
+    // only every dozen points or so.
     struct Edge
     {
-        static constexpr int kPoints = 8;
+        static constexpr int kPoints = 16;
         Edge() {} // leaves the values unset (not zeroed): only those `begin` says were copied are read
         int begin = -1; // the points [begin, begin + kPoints); -1 when none are kept
         double x[kPoints];
@@ -92,7 +94,8 @@ public:
     };
 
 private:
-    void build(const Series& series);
+    // `withEdges`: the previousEdges_ hold the values around the previous columns' ends.
+    void build(const Series& series, bool withEdges);
     // When the column that starts at `first` (at `pixel`) holds the very points of one of the
     // previous columns, none of them set since, takes that column's vertices as they are and
     // sets the column's end; `previous` and `written` move along previousColumns_ and written_.
@@ -137,7 +140,8 @@ private:
     std::vector<Edge> previousEdges_;
     bool edgesValid_ = false;
     // The columns of the range shown before the present one, while nothing has changed since they
-    // were built: going back to that range (a zoom undone, a scroll back) takes them back whole.
+    // were built: going back to that range (a zoom undone, a scroll back) takes them back whole,
+    // with the values kept around their ends, so the step after that one finds its ends there too.
     struct Stash
     {
         bool valid = false;
@@ -148,6 +152,8 @@ private:
         AxisMapper vertical;
         std::vector<Column> columns;
         std::vector<Vertex> vertices;
+        std::vector<Edge> edges;
+        bool edgesValid = false;
     };
     Stash stash_;
     int columnsTakenBack_ = 0;

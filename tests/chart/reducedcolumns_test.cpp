@@ -494,6 +494,12 @@ std::vector<StepsCase> stepsCases()
          repeat(3, {scrollByPoints(1), setY(20000, 150), scrollByPoints(-1), setY(20001, -150)}), 350, 0},
         {"on by one point twelve times: the kept values move along", dense, repeat(12, {scrollByPoints(1)}),
          12 * 350},
+        {"on by one point three times, then back three: after the step that takes the columns back, the "
+         "values kept around their ends serve the next",
+         dense,
+         {scrollByPoints(1), scrollByPoints(1), scrollByPoints(1), scrollByPoints(-1), scrollByPoints(-1),
+          scrollByPoints(-1)},
+         5 * 350, 1},
         {"on by two points, three, then back by five and by nine", dense,
          {scrollByPoints(2), scrollByPoints(3), scrollByPoints(-5), scrollByPoints(-9), scrollByPoints(1)}, 2 * 350},
         {"to and fro by a third of a pixel", dense, repeat(3, {scrollBy(1.0 / 3), scrollBy(-1.0 / 3)}), 0, 5},
