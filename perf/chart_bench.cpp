@@ -13,7 +13,7 @@
 //         (NaN), scattered at random;
 //   scrolled: the bottom range moves by one point, then a complete redraw: every pixel column
 //         holds other points than before (one more at one end, one fewer at the other); it goes
-//         one way for kPlaces steps, then back;
+//         one way for kPlaces steps, then back (at 301, 100,000 and 10,000,000 points);
 //   zoomed: the bottom range goes from all the points to about the middle half (a point further
 //         right each time) and back, then a complete redraw: going in, each curve's columns are
 //         searched and reduced anew (width times log n); going back, the columns kept from
@@ -653,7 +653,7 @@ void registerBenchmarks()
         if (n <= kPeerLargest)
             peerBench->Arg(n);
     }
-    scrolledBench->Arg(kSizes[0])->Arg(kSizes[std::size(kSizes) - 1]);
+    scrolledBench->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[std::size(kSizes) - 1]);
     zoomedBench->Arg(kSizes[0])->Arg(kSizes[std::size(kSizes) - 1]);
     fullGapsBench->Arg(kSizes[std::size(kSizes) - 1]);
     moveGapsBench->Arg(kSizes[std::size(kSizes) - 1]);
