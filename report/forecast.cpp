@@ -68,9 +68,11 @@ int intervalOf(QStringView word)
     return from / kForecastHoursPerInterval;
 }
 
+// The interval a row names by its first word, or -1. The whole first word: a label that runs on
+// ("12-15UTX") names none.
 int rowInterval(QByteArrayView line)
 {
-    const QStringList words = wordsOf(line.first(std::min(line.size(), qsizetype(2 * kIntervalLabelLength))));
+    const QStringList words = wordsOf(line);
     return words.isEmpty() ? -1 : intervalOf(words.front());
 }
 
@@ -187,7 +189,10 @@ struct RowValues
 void readRow(QByteArrayView line, std::array<RowValues, kForecastIntervals>& rows)
 {
     const QStringList words = wordsOf(line);
-    RowValues& row = rows[std::size_t(intervalOf(words.front()))];
+    const int interval = words.isEmpty() ? -1 : intervalOf(words.front());
+    if (interval < 0)
+        return; // not a row (the one rule keeps such lines out)
+    RowValues& row = rows[std::size_t(interval)];
     const int named = row.rows + 1;
     row = RowValues();
     row.rows = named;
