@@ -41,7 +41,8 @@ int endFromEdge(const Edge& edge, int from, int to, int column, const AxisMapper
     // The end is `i` in [low, high] when the point before it is in the column (or is `from`) and
     // `i` is not (or is past the run).
     const auto endsAt = [&](int i) {
-        return (i - 1 == from || (i - 1 >= low && pixel(i - 1) <= column)) && (i > to || (i < high && pixel(i) > column));
+        return (i - 1 == from || (i - 1 >= low && pixel(i - 1) <= column)) &&
+               (i > to || (i < high && pixel(i) > column));
     };
     if (guess >= low && guess <= high && endsAt(guess))
         return guess;

@@ -70,10 +70,14 @@ int intervalOf(QStringView word)
 
 // The interval a row names by its first word, or -1. The whole first word: a label that runs on
 // ("12-15UTX") names none.
+int rowInterval(const QStringList& words)
+{
+    return words.isEmpty() ? -1 : intervalOf(words.front());
+}
+
 int rowInterval(QByteArrayView line)
 {
-    const QStringList words = wordsOf(line);
-    return words.isEmpty() ? -1 : intervalOf(words.front());
+    return rowInterval(wordsOf(line));
 }
 
 // The one rule: what a line is, from the line, whether it ends with a line feed, the part of the
@@ -189,7 +193,7 @@ struct RowValues
 void readRow(QByteArrayView line, std::array<RowValues, kForecastIntervals>& rows)
 {
     const QStringList words = wordsOf(line);
-    const int interval = words.isEmpty() ? -1 : intervalOf(words.front());
+    const int interval = rowInterval(words);
     if (interval < 0)
         return; // not a row (the one rule keeps such lines out)
     RowValues& row = rows[std::size_t(interval)];
