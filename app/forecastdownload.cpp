@@ -33,14 +33,20 @@ QString forecastCopyPath(const QString& reportCopy)
     return QFileInfo(reportCopy).dir().filePath(kForecastFileName);
 }
 
-KeptForecast readKeptForecast(const QString& path, const std::vector<KIndexPoint>& report,
-                              const FormatSettings& fs)
+KeptForecast placeForecast(const LoadedForecast& copy, const std::vector<KIndexPoint>& report,
+                           const FormatSettings& fs)
 {
     KeptForecast kept;
-    kept.copy = readForecastCopy(path);
+    kept.copy = copy;
     if (kept.copy.usable())
         kept.shown = shownForecast(report, kept.copy.content, fs);
     return kept;
+}
+
+KeptForecast readKeptForecast(const QString& path, const std::vector<KIndexPoint>& report,
+                              const FormatSettings& fs)
+{
+    return placeForecast(readForecastCopy(path), report, fs);
 }
 
 } // namespace kp

@@ -1,6 +1,7 @@
 #include "app/reportload.h"
 
 #include "platform/failure.h"
+#include "report/issuetime.h"
 
 namespace kp {
 
@@ -21,6 +22,7 @@ LoadedReport readReportCopy(const QString& path, const FormatSettings& fs, int c
     loaded.read = readCopyBytes(path, loaded.bytes, loaded.failure);
     if (!loaded.read)
         return loaded;
+    loaded.issued = reportIssueTime(loaded.bytes);
     try {
         scanReport(loaded.bytes, fs, loaded.content, currentYear);
     } catch (const Failure& failure) {

@@ -33,13 +33,6 @@ FailureBox setFailureBox(FailureBox box)
     return std::exchange(installedBox(), std::move(box));
 }
 
-QString failureBoxText(const QString& message)
-{
-    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
-        return message + QLatin1Char('.');
-    return message;
-}
-
 QString applicationTitle()
 {
     QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
