@@ -20,7 +20,7 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_AR=/usr/bin/ar -DCMAKE_RANLIB=/usr/bin/ranlib \
   -DKPVIEWER_BUILD_FUZZ=ON -DKPVIEWER_BUILD_TESTS=OFF -DKPVIEWER_BUILD_PERF=OFF -DKPVIEWER_WERROR=$werror
 cmake --build "$build_dir" --parallel "$(nproc)" --target fuzz_report fuzz_forecast fuzz_record fuzz_wordat \
-  fuzz_ftp_reply
+  fuzz_ftp_reply fuzz_nowcast fuzz_solar_wind
 
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
@@ -32,6 +32,8 @@ targets=(
   "fuzz_record record 16384 fuzz/dict/record.dict"
   "fuzz_wordat wordat 2048 -"
   "fuzz_ftp_reply ftp_reply 8192 fuzz/dict/ftp_reply.dict"
+  "fuzz_nowcast nowcast 8192 fuzz/dict/swpc.dict"
+  "fuzz_solar_wind solar_wind 16384 fuzz/dict/swpc.dict"
 )
 
 failed=()
