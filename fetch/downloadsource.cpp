@@ -16,15 +16,16 @@ std::vector<FetchWay> fetchWays(const DownloadSource& source)
 {
     std::vector<FetchWay> ways;
     if (!source.ftp.host.isEmpty()) {
-        ways.push_back({QStringLiteral("FTP"), [ftp = source.ftp](CheckedSink& sink, const CancelToken* cancel) {
-                            return fetchOverFtp(ftp, sink, cancel);
-                        }});
+        ways.push_back(
+            {QStringLiteral("FTP"), [ftp = source.ftp](CheckedSink& sink, const CancelToken* cancel) {
+                 return fetchOverFtp(ftp, sink, cancel);
+             }});
     }
     if (!source.https.url.isEmpty()) {
-        ways.push_back({QStringLiteral("HTTPS"),
-                        [https = source.https](CheckedSink& sink, const CancelToken* cancel) {
-                            return fetchOverHttps(https, sink, cancel);
-                        }});
+        ways.push_back(
+            {QStringLiteral("HTTPS"), [https = source.https](CheckedSink& sink, const CancelToken* cancel) {
+                 return fetchOverHttps(https, sink, cancel);
+             }});
     }
     return ways;
 }
@@ -52,6 +53,27 @@ DownloadSource builtInHistorySource()
 {
     DownloadSource source;
     source.https.url = QString::fromUtf8(kHistoryUrl);
+    return source;
+}
+
+DownloadSource builtInNowcastSource()
+{
+    DownloadSource source;
+    source.https.url = QString::fromUtf8(kNowcastUrl);
+    return source;
+}
+
+DownloadSource builtInSolarWindMagSource()
+{
+    DownloadSource source;
+    source.https.url = QString::fromUtf8(kSolarWindMagUrl);
+    return source;
+}
+
+DownloadSource builtInSolarWindPlasmaSource()
+{
+    DownloadSource source;
+    source.https.url = QString::fromUtf8(kSolarWindPlasmaUrl);
     return source;
 }
 

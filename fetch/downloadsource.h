@@ -1,6 +1,6 @@
 // Where a file is fetched from: an FTP server, an HTTPS address tried when FTP fails, or either
-// alone. The built-in sources (the report, the forecast) come from the build settings, here and
-// nowhere else.
+// alone. The built-in sources (the report, the forecast, the record, the now sources) come from the build
+// settings, here and nowhere else.
 #pragma once
 
 #include "fetch/fetchchain.h"
@@ -31,5 +31,12 @@ DownloadSource builtInForecastSource();
 // GFZ Potsdam's Kp record since 1932: KPVIEWER_HISTORY_URL over HTTPS alone (no FTP way; an empty
 // address leaves the source without ways).
 DownloadSource builtInHistorySource();
+
+// NOAA's now sources, each over HTTPS alone (no way at all when its setting is empty): the
+// one-minute estimated Kp (KPVIEWER_NOWCAST_URL), the real-time solar wind's field
+// (KPVIEWER_SOLAR_WIND_MAG_URL) and plasma (KPVIEWER_SOLAR_WIND_PLASMA_URL).
+DownloadSource builtInNowcastSource();
+DownloadSource builtInSolarWindMagSource();
+DownloadSource builtInSolarWindPlasmaSource();
 
 } // namespace kp

@@ -56,6 +56,8 @@ private:
     {
         QNetworkRequest request(url);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        for (const auto& [name, value] : settings_.requestHeaders)
+            request.setRawHeader(name, value);
         if (!settings_.extraCaCertificates.isEmpty()) {
             QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
             tls.setCaCertificates(QSslConfiguration::systemCaCertificates() + settings_.extraCaCertificates);
@@ -158,6 +160,8 @@ private:
             *redirect = reply.url().resolved(target.toUrl());
             return {};
         }
+        if (settings_.answered)
+            settings_.answered(status, reply.rawHeaderPairs());
         if (status != 0 && status != 200)
             return QStringLiteral("the server answered %1 %2")
                 .arg(status)

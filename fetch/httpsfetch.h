@@ -8,7 +8,9 @@
 #include "fetch/canceltoken.h"
 #include "fetch/checkedsink.h"
 
+#include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QSslCertificate>
 #include <QString>
 #include <chrono>
@@ -28,6 +30,11 @@ inline constexpr std::chrono::milliseconds kHttpsStallLimit = 60s;
 // announced (-1 when it did not). Called on the fetching thread.
 using HttpsProgress = std::function<void(qint64 received, qint64 total)>;
 
+// A request's extra header lines (a conditional request's validators), and the final answer's
+// status and header lines as they came (a redirect's are not told).
+using HttpHeaderLines = QList<QPair<QByteArray, QByteArray>>;
+using HttpsAnswered = std::function<void(int status, const HttpHeaderLines& headers)>;
+
 struct HttpsSettings
 {
     // Where the file lies; empty: there is no HTTPS way.
@@ -38,6 +45,10 @@ struct HttpsSettings
     std::chrono::milliseconds stall = kHttpsStallLimit;
     // Empty: nobody is told.
     HttpsProgress progress;
+    // Sent with each request (also after a redirect); names and values without line ends.
+    HttpHeaderLines requestHeaders;
+    // Told the final answer's status and headers before its body is judged; empty: nobody is.
+    HttpsAnswered answered;
 };
 
 // Fetches settings.url into the open sink; the caller commits it. Never throws for a network
