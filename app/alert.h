@@ -52,8 +52,9 @@ struct AlertMessage
 {
     QString summary;
     QString body;
-    bool critical = false; // G4 and G5
-    bool forecast = false; // about the forecast (app/forecastalert.h), not a measured value
+    bool critical = false;  // G4 and G5
+    bool forecast = false;  // about the forecast (app/forecastalert.h), not a measured value
+    bool estimated = false; // about NOAA's estimate (app/earlyalert.h), not a measured value
 };
 
 AlertMessage alertMessage(const AlertDecision& decision, const FormatSettings& fs);

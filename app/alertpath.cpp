@@ -6,6 +6,7 @@ void keepAlertState(SettingsFile& settings, const SendAlert& alert)
 {
     switch (alert.source) {
     case AlertSource::Report:
+    case AlertSource::Estimate:
         settings.setAlertState(alert.reportState);
         return;
     case AlertSource::Forecast:

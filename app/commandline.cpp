@@ -74,6 +74,7 @@ public:
         model_ = initialModel(watch, HistoryRange::Report, kFixedFormat, setup.clock());
         model_.copyTime = CopyTime::Utc;
         model_.sources.forecast = forecast && !request.offline && !fetchWays(setup.forecastSource).empty();
+        model_.nowCharacters = NowCharacters::Ascii;
     }
 
     // Shows the report: false, with `failure` set, when there is nothing to show. When the
@@ -109,6 +110,21 @@ public:
         return true;
     }
 
+    // The now part: the now sources fetched (the kept copies read only, offline), shown in the
+    // summary, and the early alert decided under the report's kept state. Whatever becomes of it,
+    // the report is shown as it is.
+    void showNow()
+    {
+        const bool download = !request_.offline;
+        if (download && !setup_.nowSources.any())
+            return;
+        const auto reading = std::make_shared<const NowReading>(
+            fetchNowSources(setup_.nowSources, setup_.localFile, download));
+        if (!reading->shown())
+            return;
+        apply(nowcastArrived(std::move(model_), {reading, download, setup_.clock(), 0, keptAlert()}));
+    }
+
     // The alerts the run decided, under the same rules and the same kept states as the window's:
     // sent when --notify asks for them, to standard error where no notification service takes one.
     void sendAlerts()
@@ -125,7 +141,18 @@ public:
     const ViewerModel& model() const { return model_; }
 
 private:
-    AlertState keptAlert() const { return request_.notify ? settings_.alertState() : AlertState{}; }
+    // The measured values' and the estimate's kept state: an alert this run decided already counts,
+    // though it is kept only when it is sent, after the output.
+    AlertState keptAlert() const
+    {
+        if (!request_.notify)
+            return {};
+        for (auto alert = alerts_.rbegin(); alert != alerts_.rend(); ++alert) {
+            if (alert->source != AlertSource::Forecast)
+                return alert->reportState;
+        }
+        return settings_.alertState();
+    }
 
     void apply(Step step)
     {
@@ -145,6 +172,7 @@ private:
     // Said already, or not asked of a run: a box, the window's reads and choices.
     void carryOut(const ShowFailure&) {}
     void carryOut(const FetchReport&) {}
+    void carryOut(const FetchNowcast&) {}
     void carryOut(const ReadHistory&) {}
     void carryOut(const SaveRange&) {}
     void carryOut(const SaveWatchSettings&) {}
@@ -286,11 +314,12 @@ int run(const CommandLineRequest& request, const CommandLineSetup& setup, QTextS
             out << statusLine(errorStatusJson(failure)) << '\n';
         return kExitNothingToShow;
     }
-    const ViewerModel& model = reportRun.model();
     if (request.action == CommandLineRequest::Action::ExportCsv) {
-        writeCsv(out, csvRows(model), CsvColumns::TimeValueAndKind);
+        writeCsv(out, csvRows(reportRun.model()), CsvColumns::TimeValueAndKind);
         return kExitShown;
     }
+    reportRun.showNow();
+    const ViewerModel& model = reportRun.model();
     const Summary summary = summaryOf(model).value();
     if (request.json)
         out << statusLine(statusJson(summary, reportPoints(model))) << '\n';

@@ -1,11 +1,14 @@
 // kpviewer without a window: the options of app/commandlineoptions.h carried out with no display,
 // data on standard output, messages on standard error (one line each, "kpviewer: " first). The
 // three-day forecast is fetched after the report (unless offline) and shown after it in the summary
-// and the CSV. Every report loaded is merged into the history, from which the longer CSV ranges come. Texts
-// use fixed format settings ("." decimal, ":" time separator) whatever the locale, so scripts read
-// the same output everywhere; all times are UTC.
+// and the CSV; the now sources (NOAA's estimated Kp, the solar wind) are fetched for --summary (the
+// kept copies read when offline) and give the summary's "Now:" part and the early alert. Every report loaded
+// is merged into the history, from which the longer CSV ranges come. Texts use fixed format settings ("."
+// decimal, ":" time separator) whatever the locale, so scripts read the same output everywhere; all times are
+// UTC.
 #pragma once
 
+#include "app/nowdownload.h"
 #include "app/settings.h"
 #include "fetch/downloadsource.h"
 #include "platform/clock.h"
@@ -18,9 +21,10 @@
 namespace kp {
 
 // Exit statuses.
-inline constexpr int kExitShown = 0;         // a report was shown (downloaded, or the copy), the import done
-inline constexpr int kExitNothingToShow = 1; // no report and no readable copy, nothing stored, the import failed
-inline constexpr int kExitUsage = 2;         // the options make no sense
+inline constexpr int kExitShown = 0; // a report was shown (downloaded, or the copy), the import done
+inline constexpr int kExitNothingToShow =
+    1;                               // no report and no readable copy, nothing stored, the import failed
+inline constexpr int kExitUsage = 2; // the options make no sense
 
 // Whether standard error is a terminal (then the import shows a progress line there).
 bool standardErrorIsTerminal();
@@ -32,8 +36,9 @@ bool standardErrorIsTerminal();
 // $XDG_DATA_HOME/kpviewer/history.sqlite and the system's clock; tests set their own.
 struct CommandLineSetup
 {
-    DownloadSource source = builtInReportSource(); // FTP, then HTTPS
+    DownloadSource source = builtInReportSource();           // FTP, then HTTPS
     DownloadSource forecastSource = builtInForecastSource(); // HTTPS; no way when the address is empty
+    NowSources nowSources = builtInNowSources();             // HTTPS each; off when its address is empty
     QString localFile = QStringLiteral("DGD.txt");
     Clock clock = systemClock();
     QString settingsFile = defaultSettingsPath();

@@ -34,6 +34,13 @@ struct FetchForecast
 {
 };
 
+// Fetch the now sources that have an address (when `download`; else only read the kept copies),
+// one after another, then read the copies and hand them to nowcastArrived().
+struct FetchNowcast
+{
+    bool download = true;
+};
+
 // Merge the report into the history.
 struct MergeIntoHistory
 {
@@ -50,14 +57,14 @@ struct ReadHistory
 
 // Where an alert comes from. The measured values and the estimates share one kept state; the
 // forecast keeps its own.
-enum class AlertSource { Report, Forecast };
+enum class AlertSource { Report, Forecast, Estimate };
 
 // One alert: keep what it alerted (so no program alerts the same crossing again), then send it.
 struct SendAlert
 {
     AlertSource source = AlertSource::Report;
     AlertMessage message;
-    AlertState reportState;           // what to keep, for the report's alert
+    AlertState reportState;           // what to keep, for the report's alert and the estimate's
     ForecastAlertState forecastState; // what to keep, for the forecast's
 };
 
@@ -77,7 +84,7 @@ struct ShowFailure
     QString message;
 };
 
-using Effect = std::variant<FetchReport, ReadForecastCopy, FetchForecast, MergeIntoHistory, ReadHistory,
-                            SendAlert, SaveRange, SaveWatchSettings, ShowFailure>;
+using Effect = std::variant<FetchReport, ReadForecastCopy, FetchForecast, FetchNowcast, MergeIntoHistory,
+                            ReadHistory, SendAlert, SaveRange, SaveWatchSettings, ShowFailure>;
 
 } // namespace kp

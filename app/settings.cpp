@@ -16,6 +16,7 @@ const QString kRefreshKey = QStringLiteral("refresh/automatic");
 const QString kLoadAtStartKey = QStringLiteral("refresh/loadAtStart");
 const QString kThresholdKey = QStringLiteral("alerts/threshold");
 const QString kKeepInTrayKey = QStringLiteral("tray/keepWatching");
+const QString kEarlyAlertKey = QStringLiteral("alerts/early");
 const QString kLastMomentKey = QStringLiteral("alerts/lastMoment");
 const QString kLastLevelKey = QStringLiteral("alerts/lastLevel");
 const QString kChartRangeKey = QStringLiteral("chart/range");
@@ -147,6 +148,7 @@ WatchSettings SettingsFile::watchSettings() const
     settings.refreshAutomatically = file.flag(kRefreshKey, defaults.refreshAutomatically);
     settings.loadAtStart = file.flag(kLoadAtStartKey, defaults.loadAtStart);
     settings.keepInTray = file.flag(kKeepInTrayKey, defaults.keepInTray);
+    settings.earlyAlert = file.flag(kEarlyAlertKey, defaults.earlyAlert);
     if (const std::optional<QString> text = file.text(kThresholdKey)) {
         if (!thresholdFromKey(*text, settings.threshold))
             file.outOfRange(kThresholdKey, *text, thresholdKey(defaults.threshold));
@@ -209,6 +211,7 @@ bool SettingsFile::setWatchSettings(const WatchSettings& settings)
     file.setValue(kLoadAtStartKey, settings.loadAtStart ? kTrue : kFalse);
     file.setValue(kThresholdKey, thresholdKey(settings.threshold));
     file.setValue(kKeepInTrayKey, settings.keepInTray ? kTrue : kFalse);
+    file.setValue(kEarlyAlertKey, settings.earlyAlert ? kTrue : kFalse);
     return synced(file);
 }
 

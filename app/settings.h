@@ -4,6 +4,8 @@
 //   refresh/automatic     true | false   keep the report current on its cadence (true)
 //   refresh/loadAtStart   true | false   download the report when the window opens (false)
 //   alerts/threshold      off | active | G1 | G2 | G3 | G4 | G5   (G1)
+//   alerts/early          true | false   alert as soon as NOAA's one-minute estimate reaches the
+//                                        threshold, before the report (true)
 //   tray/keepWatching     true | false   closing the window leaves the tray icon watching (false)
 //   chart/range           30d | 1y | all the range the window shows: the report, the last year
 //                                        or all of the history (30d)
@@ -35,6 +37,7 @@ struct WatchSettings
     bool loadAtStart = false;
     AlertThreshold threshold = StormLevel::G1;
     bool keepInTray = false;
+    bool earlyAlert = true; // NOAA's estimate alerts too (app/earlyalert.h)
 
     bool operator==(const WatchSettings&) const = default;
 };

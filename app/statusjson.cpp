@@ -37,8 +37,10 @@ QJsonObject statusJson(const Summary& summary, const std::vector<KIndexPoint>& p
         return status(kNoValueText, summary.plainText(), kErrorClass, 0);
     const double value = points[*latest].y;
     const QString cssClass = summary.stale.isEmpty() ? levelClass(stormLevel(value)) : kStaleClass;
-    return status(QStringLiteral("Kp ") + thirdsText(value), summary.plainText(), cssClass,
-                  int(std::lround(value / kHighestK * 100)));
+    QString text = QStringLiteral("Kp ") + thirdsText(value);
+    if (!summary.nowShort.isEmpty())
+        text += QLatin1Char(' ') + summary.nowShort;
+    return status(text, summary.plainText(), cssClass, int(std::lround(value / kHighestK * 100)));
 }
 
 QJsonObject errorStatusJson(const QString& reason)

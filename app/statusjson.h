@@ -1,7 +1,7 @@
 // The state for a status bar: one JSON object in the form the common bars' custom modules take as
-// it is. "text" is short ("Kp 5-"), "tooltip" the whole summary, "class" the level ("quiet",
-// "active", "g1" ... "g5"; "stale" when the newest value is old; "error" when there is no value
-// to show) and "percentage" the latest value as a share of 9, rounded.
+// it is. "text" is short ("Kp 5-", "Kp 4o ~5.3" with a fresh estimate), "tooltip" the whole summary, "class"
+// the level ("quiet", "active", "g1" ... "g5"; "stale" when the newest value is old; "error" when there is no
+// value to show) and "percentage" the latest value as a share of 9, rounded.
 #pragma once
 
 #include "app/summary.h"

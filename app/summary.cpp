@@ -51,8 +51,8 @@ QString staleText(const QDateTime& newest, const QDateTime& now)
 QString Summary::plainText() const
 {
     QStringList lines;
-    for (const QString* part :
-         {&issued, &latest, &level, &stale, &forecast, &alert, &forecastAlert, &watch, &history}) {
+    for (const QString* part : {&issued, &latest, &level, &stale, &now, &forecast, &alert, &nowAlert,
+                                &forecastAlert, &watch, &history}) {
         if (!part->isEmpty())
             lines << (part == &level ? QStringLiteral("Level: ") + level : *part);
     }

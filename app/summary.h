@@ -37,10 +37,16 @@ struct Summary
     QString level;         // "G1 minor storm"; empty when there is no known value
     QColor levelColor;     // the level's colour (invalid when there is no level)
     QString stale;         // the staleness warning; empty when the newest value is fresh
+    QString now;           // the now part, "Now: Kp ≈ 5.33 (estimated, 20:41 UTC) · ..." (app/nowtext.h);
+                           // empty when no now source is shown
+    QString nowEstimate;   // the part of `now` right after "Now: " that names the estimate; may be empty
+    QColor nowColor;       // the estimate's level's colour (invalid when there is none)
+    QString nowShort;      // the status bar's addition for a fresh estimate ("~5.3"); else empty
     QString forecast;      // the forecast part (see ForecastSummary); empty when no forecast is shown
     QColor forecastColor;  // its level's colour from G1 on (invalid below)
     QString alert;         // the alert shown here when no notification service took it; else empty
     QString forecastAlert; // the same for the forecast's alert
+    QString nowAlert;      // the same for the early alert on NOAA's estimate
     QString watch;         // when the next check is ("next check 18:35 UTC"); empty when none is due
     QString history;       // what a longer range on the chart adds: the Kp record's credit when its
                            // values are shown, or that nothing is stored (app/shownhistory.h)

@@ -1,9 +1,11 @@
 #include "app/transitions.h"
 
 #include "app/alert.h"
+#include "app/earlyalert.h"
 #include "app/forecastalert.h"
 #include "app/forecastnotice.h"
 #include "app/forecastpoints.h"
+#include "app/nowschedule.h"
 #include "app/schedule.h"
 #include "app/summary.h"
 #include "platform/failure.h"
@@ -139,6 +141,21 @@ void considerForecastAlert(ViewerModel& model, const ForecastAlertState& kept, s
             AlertSource::Forecast, forecastAlertMessage(decision, model.format), {}, decision.nextState});
 }
 
+// The early alert: NOAA's newest estimate at the threshold, under the report's kept state.
+void considerEarlyAlert(ViewerModel& model, const AlertState& kept, std::vector<Effect>& effects)
+{
+    const std::vector<NowcastPoint>& read = estimates(model);
+    const AlertThreshold threshold = model.settings.earlyAlert ? model.settings.threshold : std::nullopt;
+    // An alert shown in the summary line stays while the newest estimate is at the threshold.
+    if (!threshold || read.empty() || stormLevel(read.back().value) < *threshold)
+        model.nowcast.alertLine.clear();
+    const EarlyAlertDecision decision =
+        decideEarlyAlert(model.now, reportPoints(model), read, threshold, kept);
+    if (decision.fire)
+        effects.emplace_back(SendAlert{
+            AlertSource::Estimate, earlyAlertMessage(decision, model.format), decision.nextState, {}});
+}
+
 // A report read (whole or in part) becomes the one shown: its alert, the forecast after it, and
 // the history it goes into.
 void showReport(ViewerModel& model, const LoadedReport& loaded, const AlertState& keptAlert,
@@ -187,10 +204,33 @@ Step pressed(ViewerModel model)
 Step ticked(ViewerModel model, const QDateTime& now)
 {
     model.now = now;
-    if (model.watch.checking != CheckKind::None || !checkIsDue(now, model.watch.due))
-        return {std::move(model), {}};
-    startCheck(model, CheckKind::Scheduled);
-    return withEffect(std::move(model), FetchReport{true});
+    std::vector<Effect> effects;
+    if (model.watch.checking == CheckKind::None && checkIsDue(now, model.watch.due)) {
+        startCheck(model, CheckKind::Scheduled);
+        effects.emplace_back(FetchReport{true});
+    }
+    NowcastModel& nowcast = model.nowcast;
+    if (model.sources.now && !nowcast.fetching && nowFetchIsDue(now, nowcast.due)) {
+        nowcast.fetching = true;
+        effects.emplace_back(FetchNowcast{true});
+    }
+    return {std::move(model), std::move(effects)};
+}
+
+Step nowcastArrived(ViewerModel model, const NowcastArrival& arrival)
+{
+    model.now = arrival.now;
+    NowcastModel& nowcast = model.nowcast;
+    nowcast.reading = arrival.reading;
+    if (arrival.downloaded) {
+        nowcast.fetching = false;
+        nowcast.failuresInRow =
+            arrival.reading && arrival.reading->allFetchesFailed() ? nowcast.failuresInRow + 1 : 0;
+        nowcast.due = nextNowFetch(arrival.now, nowcast.failuresInRow, arrival.spread);
+    }
+    std::vector<Effect> effects;
+    considerEarlyAlert(model, arrival.keptAlert, effects);
+    return {std::move(model), std::move(effects)};
 }
 
 Step reportArrived(ViewerModel model, const ReportArrival& arrival)
@@ -337,7 +377,9 @@ Step importEnded(ViewerModel model, const ImportOutcome& outcome, const QString&
 
 Step alertDelivered(ViewerModel model, AlertSource source, const AlertMessage& message, bool delivered)
 {
-    QString& line = source == AlertSource::Forecast ? model.forecast.alertLine : model.alertLine;
+    QString& line = source == AlertSource::Forecast   ? model.forecast.alertLine
+                    : source == AlertSource::Estimate ? model.nowcast.alertLine
+                                                      : model.alertLine;
     line = delivered ? QString() : alertLineText(message.summary);
     return {std::move(model), {}};
 }
@@ -346,6 +388,7 @@ Step downloadsStopped(ViewerModel model)
 {
     model.watch.checking = CheckKind::None;
     model.forecast.fetching = false;
+    model.nowcast.fetching = false;
     return {std::move(model), {}};
 }
 

@@ -1,6 +1,6 @@
 // The only ways the model of app/viewermodel.h changes: pure functions of the model and what
-// happened (a press, a tick of the clock, a download and the copy read after it, a forecast, a
-// history read, a range chosen, an import, an alert delivered or not, new settings), each giving
+// happened (a press, a tick of the clock, a download and the copy read after it, a forecast, the now
+// sources, a history read, a range chosen, an import, an alert delivered or not, new settings), each giving
 // the new model and the effects to carry out (app/effects.h). Every "now" and every random spread
 // comes in as an argument, so each decision is a row in a table test.
 #pragma once
@@ -25,7 +25,8 @@ struct Step
 // The button (or F5, or "Check now"): a check, unless one runs.
 Step pressed(ViewerModel model);
 
-// The clock's tick: the now line moves on, and a scheduled check starts when it is due.
+// The clock's tick: the now line moves on, a scheduled check starts when it is due, and so does a
+// fetch of the now sources (the first at the first tick).
 Step ticked(ViewerModel model, const QDateTime& now);
 
 // What a check brought: the download's outcome (none when no download was tried: the command
@@ -52,6 +53,18 @@ struct ForecastArrival
     ForecastAlertState keptAlert; // the settings file's, read just now
 };
 Step forecastArrived(ViewerModel model, const ForecastArrival& arrival);
+
+// What a fetch of the now sources brought (`downloaded`), or the kept copies read without one: the
+// reading is shown, the next fetch scheduled (`spread` drawn for it), and the estimate may alert.
+struct NowcastArrival
+{
+    std::shared_ptr<const NowReading> reading;
+    bool downloaded = true;
+    QDateTime now;
+    int spread = 0;
+    AlertState keptAlert; // the settings file's, read just now (shared with the report's alert)
+};
+Step nowcastArrived(ViewerModel model, const NowcastArrival& arrival);
 
 // What a task of the history brought: what the merges and the opening said, and the range read
 // for the ReadHistory effect with `serial` (none when the task only merged).

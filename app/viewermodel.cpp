@@ -8,6 +8,7 @@ namespace kp {
 namespace {
 
 const std::vector<KIndexPoint> kNoPoints;
+const std::vector<NowcastPoint> kNoEstimates;
 
 } // namespace
 
@@ -54,6 +55,15 @@ const ShownHistory* drawnHistory(const ViewerModel& model)
         model.history.shown->range != model.drawn)
         return nullptr;
     return model.history.shown.get();
+}
+
+} // namespace kp
+
+namespace kp {
+
+const std::vector<NowcastPoint>& estimates(const ViewerModel& model)
+{
+    return model.nowcast.reading ? model.nowcast.reading->nowcast.content.points : kNoEstimates;
 }
 
 } // namespace kp

@@ -1,6 +1,7 @@
 // What the viewer shows, as one plain value: the report shown and how it came, the forecast after
 // it, the range chosen and the history read for it, the notice, the alerts no service took, and
-// the watch (the check running, the next one due). The window draws it (viewer/presenter.h) and
+// the watch (the check running, the next one due), and the now part (NOAA's estimate and the solar
+// wind, with their fetches' schedule). The window draws it (viewer/presenter.h) and
 // the command line prints it; only the transitions of app/transitions.h change it. Copies are
 // cheap: what is large (the report, the forecast, the history's columns) is shared and never
 // changed once made, so a new value is a new object and "the same object" means "nothing changed".
@@ -9,6 +10,8 @@
 #include "app/downloadnotice.h"
 #include "app/forecastdownload.h"
 #include "app/historyrange.h"
+#include "app/nowdownload.h"
+#include "app/nowtext.h"
 #include "app/reportload.h"
 #include "app/settings.h"
 #include "app/shownhistory.h"
@@ -79,16 +82,28 @@ struct HistoryModel
     QString importLine; // what the last import added to the notice
 };
 
+// The now part: NOAA's estimate of Kp and the solar wind as last read, and their fetches.
+struct NowcastModel
+{
+    std::shared_ptr<const NowReading> reading; // null before the first read
+    bool fetching = false;                     // a fetch runs: never two at once
+    QDateTime due;                             // the next fetch; invalid: at the next tick
+    int failuresInRow = 0;                     // fetches in a row in which every source failed
+    QString alertLine;                         // the early alert when no notification service took it
+};
+
 // Where things come from: whether a source has an address at all.
 struct ModelSources
 {
     bool forecast = true; // the forecast is fetched after each report
+    bool now = false;     // the now sources are fetched on their own schedule (any has an address)
 };
 
 struct ViewerModel
 {
     FormatSettings format; // how texts write numbers and times
     CopyTime copyTime = CopyTime::Local;
+    NowCharacters nowCharacters = NowCharacters::Window; // the command line writes ASCII
     ModelSources sources;
     WatchSettings settings; // the user's choices
     QDateTime now;          // the clock at the last transition (the now line, the staleness)
@@ -102,6 +117,7 @@ struct ViewerModel
     // chart keeps what it shows until then). At start it is the range chosen.
     HistoryRange drawn = HistoryRange::Report;
     WatchState watch;
+    NowcastModel nowcast;
 };
 
 // A first model: nothing shown, the range chosen, the user's choices; `now` the clock's.
@@ -118,5 +134,7 @@ std::optional<QDateTime> shownIssue(const ViewerModel& model);
 double newestValue(const ViewerModel& model);
 // The longer range the chart draws, once read; null in the report's view.
 const ShownHistory* drawnHistory(const ViewerModel& model);
+// The estimates read, in time order; empty before any.
+const std::vector<NowcastPoint>& estimates(const ViewerModel& model);
 
 } // namespace kp

@@ -12,7 +12,20 @@ std::optional<Summary> summaryOf(const ViewerModel& model)
     summary.alert = model.alertLine;
     summary.forecastAlert = model.forecast.alertLine;
     summary.history = historyLine(model);
+    addNowPart(summary, model);
     return summary;
+}
+
+void addNowPart(Summary& summary, const ViewerModel& model)
+{
+    if (!model.nowcast.reading)
+        return;
+    const NowLine line = nowLine(*model.nowcast.reading, model.now, model.format, model.nowCharacters);
+    summary.now = line.text;
+    summary.nowEstimate = line.estimate;
+    summary.nowColor = line.color;
+    summary.nowShort = line.shortText;
+    summary.nowAlert = model.nowcast.alertLine;
 }
 
 QString historyLine(const ViewerModel& model)

@@ -17,6 +17,10 @@ namespace kp {
 // (the window then says what the button does).
 std::optional<Summary> summaryOf(const ViewerModel& model);
 
+// Adds the now part (its line, and the early alert no service took) to a summary; before any
+// report the window shows it below its idle text.
+void addNowPart(Summary& summary, const ViewerModel& model);
+
 // What the summary says about the history: the record's credit when its values are shown, that
 // nothing is stored for the range, that it is being read, or nothing in the report's view.
 QString historyLine(const ViewerModel& model);

@@ -26,7 +26,8 @@ const struct
 } // namespace
 
 SettingsDialog::SettingsDialog(const WatchSettings& settings, bool trayAvailable, QWidget* parent)
-    : QDialog(parent), trayAvailable_(trayAvailable), keptInTray_(settings.keepInTray)
+    : QDialog(parent), trayAvailable_(trayAvailable), keptInTray_(settings.keepInTray),
+      earlyAlert_(settings.earlyAlert)
 {
     setObjectName(QStringLiteral("settingsDialog"));
     setWindowTitle(QStringLiteral("Settings"));
@@ -74,6 +75,7 @@ WatchSettings SettingsDialog::settings() const
     result.loadAtStart = loadAtStart->isChecked();
     thresholdFromKey(threshold->currentData().toString(), result.threshold); // every choice names one
     result.keepInTray = trayAvailable_ ? keepInTray->isChecked() : keptInTray_;
+    result.earlyAlert = earlyAlert_; // the settings file's alone
     return result;
 }
 

@@ -29,6 +29,7 @@ public:
 private:
     bool trayAvailable_;
     bool keptInTray_; // the choice as stored, kept where the tray cannot be chosen
+    bool earlyAlert_; // alerts/early as stored: the dialog does not show it
 };
 
 } // namespace kp

@@ -22,7 +22,8 @@ QString quietLine(const QString& text)
 {
     if (text.isEmpty())
         return QString();
-    return QStringLiteral("<div style=\"color:%1\">%2</div>").arg(QLatin1String(kQuietForeground), escaped(text));
+    return QStringLiteral("<div style=\"color:%1\">%2</div>")
+        .arg(QLatin1String(kQuietForeground), escaped(text));
 }
 
 } // namespace
@@ -40,8 +41,10 @@ QString summaryRichText(const Summary& summary)
     }
     if (!summary.stale.isEmpty()) {
         html += QStringLiteral("<div style=\"background-color:%1; color:%2\"><b>%3</b></div>")
-                    .arg(QLatin1String(kStaleBackground), QLatin1String(kStaleForeground), escaped(summary.stale));
+                    .arg(QLatin1String(kStaleBackground), QLatin1String(kStaleForeground),
+                         escaped(summary.stale));
     }
+    html += nowRichText(summary);
     if (!summary.forecast.isEmpty()) {
         // In the level's colour from G1 on, plain below.
         html += summary.forecastColor.isValid()
@@ -49,7 +52,7 @@ QString summaryRichText(const Summary& summary)
                           .arg(summary.forecastColor.name(), escaped(summary.forecast))
                     : QStringLiteral("<div>%1</div>").arg(escaped(summary.forecast));
     }
-    for (const QString* alert : {&summary.alert, &summary.forecastAlert}) {
+    for (const QString* alert : {&summary.alert, &summary.nowAlert, &summary.forecastAlert}) {
         if (!alert->isEmpty()) {
             html +=
                 QStringLiteral("<div style=\"background-color:%1; color:%2\"><b>%3</b></div>")
@@ -59,9 +62,24 @@ QString summaryRichText(const Summary& summary)
     return html + quietLine(summary.watch) + quietLine(summary.history);
 }
 
-QString idleSummaryRichText(const QString& history)
+QString nowRichText(const Summary& summary)
 {
-    return QStringLiteral("<div>%1</div>").arg(escaped(idleSummaryText())) + quietLine(history);
+    if (summary.now.isEmpty())
+        return QString();
+    // The estimate in its level's colour; everything else, text from outside included, escaped.
+    const QString lead = QStringLiteral("Now: ");
+    const QString rest = summary.now.mid(lead.size());
+    if (summary.nowEstimate.isEmpty() || !summary.nowColor.isValid() || !rest.startsWith(summary.nowEstimate))
+        return QStringLiteral("<div>%1</div>").arg(escaped(summary.now));
+    return QStringLiteral("<div>%1<b style=\"color:%2\">%3</b>%4</div>")
+        .arg(escaped(lead), summary.nowColor.name(), escaped(summary.nowEstimate),
+             escaped(rest.mid(summary.nowEstimate.size())));
+}
+
+QString idleSummaryRichText(const QString& history, const Summary& now)
+{
+    return QStringLiteral("<div>%1</div>").arg(escaped(idleSummaryText())) + nowRichText(now) +
+           quietLine(history);
 }
 
 } // namespace kp
