@@ -130,10 +130,10 @@ QString solarWindText(const NowReading& reading, const QDateTime& now, const For
 
 } // namespace
 
-NowLine nowLine(const NowReading& reading, const QDateTime& now, const FormatSettings& fs,
-                NowCharacters chars)
+NowSummaryLine nowLine(const NowReading& reading, const QDateTime& now, const FormatSettings& fs,
+                       NowCharacters chars)
 {
-    NowLine line;
+    NowSummaryLine line;
     if (!reading.shown())
         return line;
     const Characters c = characters(chars);

@@ -19,7 +19,7 @@ namespace kp {
 // The window's characters or ASCII ones ("≈", "·", "−" or "~", ",", "-").
 enum class NowCharacters { Window, Ascii };
 
-struct NowLine
+struct NowSummaryLine
 {
     QString text;      // the whole line, "Now: ..."; empty when no now source is shown
     QString estimate;  // the part right after "Now: " that names the estimate ("Kp ≈ 5.33"); may be empty
@@ -27,8 +27,8 @@ struct NowLine
     QString shortText; // the status bar's addition, "~5.3", for a fresh estimate; else empty
 };
 
-NowLine nowLine(const NowReading& reading, const QDateTime& now, const FormatSettings& fs,
-                NowCharacters chars);
+NowSummaryLine nowLine(const NowReading& reading, const QDateTime& now, const FormatSettings& fs,
+                       NowCharacters chars);
 
 // The estimates to draw after the report's values: those from the end of the report's last
 // interval with a known value up to `now`, each at its chart X (reportChartX), without labels.

@@ -20,7 +20,7 @@ void addNowPart(Summary& summary, const ViewerModel& model)
 {
     if (!model.nowcast.reading)
         return;
-    const NowLine line = nowLine(*model.nowcast.reading, model.now, model.format, model.nowCharacters);
+    const NowSummaryLine line = nowLine(*model.nowcast.reading, model.now, model.format, model.nowCharacters);
     summary.now = line.text;
     summary.nowEstimate = line.estimate;
     summary.nowColor = line.color;

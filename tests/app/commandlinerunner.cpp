@@ -7,6 +7,8 @@
 //   KPTEST_HTTPS_URL  the HTTPS address tried after FTP; unset: no HTTPS way
 //   KPTEST_FORECAST_URL the HTTPS address of the three-day forecast; unset: the forecast is off
 //   KPTEST_HISTORY_URL the HTTPS address of the Kp record; unset: the import is off
+//   KPTEST_NOWCAST_URL, KPTEST_SOLAR_WIND_MAG_URL, KPTEST_SOLAR_WIND_PLASMA_URL the now sources'
+//                     HTTPS addresses; unset: that source is off
 //   KPTEST_CA_FILE    PEM certificates trusted for HTTPS besides the system's store
 // The history lies where the real program keeps it ($XDG_DATA_HOME/kpviewer/history.sqlite).
 //   KPTEST_NOW        the clock's moment, ISO 8601 ("2026-12-14T12:00:00Z"); unset: the system's
@@ -62,6 +64,10 @@ int main(int argc, char** argv)
     setup.forecastSource.https.url = variable("KPTEST_FORECAST_URL");
     setup.historySource = kp::DownloadSource{};
     setup.historySource.https.url = variable("KPTEST_HISTORY_URL");
+    setup.nowSources = kp::NowSources{};
+    setup.nowSources.nowcast.https.url = variable("KPTEST_NOWCAST_URL");
+    setup.nowSources.field.https.url = variable("KPTEST_SOLAR_WIND_MAG_URL");
+    setup.nowSources.plasma.https.url = variable("KPTEST_SOLAR_WIND_PLASMA_URL");
     if (qEnvironmentVariableIsSet("KPTEST_CA_FILE")) {
         setup.source.https.extraCaCertificates = QSslCertificate::fromPath(variable("KPTEST_CA_FILE"));
         if (setup.source.https.extraCaCertificates.isEmpty()) {
@@ -70,6 +76,9 @@ int main(int argc, char** argv)
         }
         setup.historySource.https.extraCaCertificates = setup.source.https.extraCaCertificates;
         setup.forecastSource.https.extraCaCertificates = setup.source.https.extraCaCertificates;
+        for (kp::DownloadSource* now :
+             {&setup.nowSources.nowcast, &setup.nowSources.field, &setup.nowSources.plasma})
+            now->https.extraCaCertificates = setup.source.https.extraCaCertificates;
     }
     if (qEnvironmentVariableIsSet("KPTEST_NOW")) {
         const QDateTime now = QDateTime::fromString(variable("KPTEST_NOW"), Qt::ISODate);
