@@ -39,6 +39,7 @@ void pressToChart(benchmark::State& state)
         auto ftp = std::make_unique<kptest::ScriptedFtpServer>(script);
         ViewerSettings settings;
         settings.forecastSource = kp::DownloadSource{}; // no forecast: the bench reaches no other server
+        settings.nowSources = kp::NowSources{};         // nor the now sources
         settings.source.ftp.host = QStringLiteral("127.0.0.1");
         settings.source.ftp.port = ftp->port();
         settings.source.ftp.password = "@";

@@ -11,8 +11,8 @@
 #include "perf/benchmarkmain.h"
 #include "platform/application.h"
 #include "readout/readoutchart.h"
-#include "viewer/form1.h"
 #include "report/report.h"
+#include "viewer/form1.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -39,9 +39,17 @@ constexpr int kRepetitions = 5;
 constexpr double kMinSeconds = 0.3;
 constexpr unsigned kSeed = 1859;
 
+// The window as built, without the now sources: the bench reaches no server.
+ViewerSettings quietSettings()
+{
+    ViewerSettings settings;
+    settings.nowSources = kp::NowSources{};
+    return settings;
+}
+
 struct ViewerFixture
 {
-    TForm1 window;
+    TForm1 window{quietSettings()};
     std::vector<QPoint> sweep; // pointer positions over the curves' X range, in the chart
     std::size_t next = 0;
     int redraws = 0;

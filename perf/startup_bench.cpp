@@ -11,9 +11,9 @@
 // starts and goes, not measured, in both cases alike: the whole record's read and its 270,000
 // columns on the chart leave the caches and the heap cold for whatever comes next, and without
 // it each start but the first in a run of record starts would pay for the last one's read (about
-// 1 ms of 2 here), which a program's own start never meets. The goal: the record costs the first paint nothing, a ratio
-// first_paint_record/first_paint_empty of at most 1.5 (run pinned: taskset -c 1). After Google
-// Benchmark's table it prints the ratio of the medians, last (benchmarkmain.h).
+// 1 ms of 2 here), which a program's own start never meets. The goal: the record costs the first paint
+// nothing, a ratio first_paint_record/first_paint_empty of at most 1.5 (run pinned: taskset -c 1). After
+// Google Benchmark's table it prints the ratio of the medians, last (benchmarkmain.h).
 #include "app/historyrange.h"
 #include "app/settings.h"
 #include "perf/benchmarkmain.h"
@@ -60,6 +60,7 @@ struct StartFolder
         s.source.ftp.port = kptest::closedLoopbackPort();
         s.source.https.url.clear();
         s.forecastSource = kp::DownloadSource{};
+        s.nowSources = kp::NowSources{};
         s.historySource = kp::DownloadSource{};
         s.localFile = dir.filePath(QStringLiteral("DGD.txt"));
         s.settingsFile = dir.filePath(QStringLiteral("kpviewer.conf"));
@@ -109,7 +110,8 @@ StartFolder& startFolder(int which)
             const std::vector<kp::HistoryValue> values = wholeRecordValues(issued);
             const kp::MergeResult merged = store.merge(values, issued);
             if (!merged.ok) {
-                std::fprintf(stderr, "startup_bench: the record was not stored: %s\n", qPrintable(merged.failure));
+                std::fprintf(stderr, "startup_bench: the record was not stored: %s\n",
+                             qPrintable(merged.failure));
                 return f;
             }
         }
@@ -191,9 +193,10 @@ void firstPaint(benchmark::State& state, int which)
 int main(int argc, char** argv)
 {
     const auto registerAll = [] {
-        for (const auto& [name, which] : {std::pair{"first_paint_empty", kEmptyCase},
-                                          std::pair{"first_paint_record", kRecordCase}}) {
-            benchmark::RegisterBenchmark(name, [which = which](benchmark::State& state) { firstPaint(state, which); })
+        for (const auto& [name, which] :
+             {std::pair{"first_paint_empty", kEmptyCase}, std::pair{"first_paint_record", kRecordCase}}) {
+            benchmark::RegisterBenchmark(
+                name, [which = which](benchmark::State& state) { firstPaint(state, which); })
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(kIterations)
@@ -202,8 +205,7 @@ int main(int argc, char** argv)
         }
     };
     // A benchmark without arguments is known to the recorder by its name and a "/".
-    return kpperf::runBenchmarks(argc, argv, registerAll,
-                                 {{"first_paint_record/first_paint_empty", "first_paint_record/",
-                                   "first_paint_empty/"}},
-                                 [] {});
+    return kpperf::runBenchmarks(
+        argc, argv, registerAll,
+        {{"first_paint_record/first_paint_empty", "first_paint_record/", "first_paint_empty/"}}, [] {});
 }

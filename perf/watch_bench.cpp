@@ -86,6 +86,7 @@ struct Soak
                 "unix:path=" + dir.filePath(QStringLiteral("no-bus")).toLocal8Bit());
         ViewerSettings settings;
         settings.forecastSource = kp::DownloadSource{}; // no forecast: the bench reaches no other server
+        settings.nowSources = kp::NowSources{};         // nor the now sources
         settings.source.ftp.host = QStringLiteral("127.0.0.1");
         settings.source.ftp.port = ftp.port();
         settings.source.ftp.password = "@";

@@ -28,7 +28,11 @@ ReadoutStep readoutStep(Chart& chart, int seriesIndex, Series& markers, ReadoutS
 
 bool readoutHit(Chart& chart, int seriesIndex, ReadoutState& state)
 {
-    const Series& curve = *chart.series(seriesIndex);
+    return readoutHit(chart, *chart.series(seriesIndex), state);
+}
+
+bool readoutHit(Chart& chart, const Series& curve, ReadoutState& state)
+{
     if (chart.hitTest(curve) == -1)
         return false;
     state.HitSeriesColor = hitColorText(curve.colorAt(0));

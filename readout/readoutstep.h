@@ -37,5 +37,7 @@ ReadoutStep readoutStep(Chart& chart, int seriesIndex, Series& markers, ReadoutS
 // pointer is over the chart's series `seriesIndex`, its colour word goes into
 // state.HitSeriesColor and the result is true; nothing else changes (no label, no marker).
 bool readoutHit(Chart& chart, int seriesIndex, ReadoutState& state);
+// The same for a series found by what it is (the viewer's estimates, whose index changes).
+bool readoutHit(Chart& chart, const Series& series, ReadoutState& state);
 
 } // namespace kp

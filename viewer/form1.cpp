@@ -154,6 +154,10 @@ void TForm1::chMouseMove(Qt::KeyboardModifiers, int X, int Y)
         // The forecast is named when the pointer is on it; it has no marker and no value panel.
         if (Series5 && kp::readoutHit(*ch, kForecastSeries, readout_))
             showHit(*Series5);
+        // So are the estimates, found by what they are (their index changes with the forecast's).
+        if (kp::LineSeries* estimated = estimatedSeries();
+            estimated && kp::readoutHit(*ch, *estimated, readout_))
+            showHit(*estimated);
     });
 }
 

@@ -26,6 +26,7 @@
 #include "chart/chart.h"
 #include "chart/lineseries.h"
 #include "chart/pointseries.h"
+#include "fetch/backgroundjob.h"
 #include "fetch/download.h"
 #include "fetch/downloadsource.h"
 #include "platform/clock.h"
@@ -69,7 +70,8 @@ constexpr int kWatchTickMs = 60 * 1000;
 // A random spread after a slot, 0 to kp::kMaxSpreadSeconds.
 int randomSpreadSeconds();
 
-// Where a press fetches the report (and the forecast) from and what it reads. The defaults are the
+// Where a press fetches the report (and the forecast) from, where the now sources come from, and
+// what it reads. The defaults are the
 // build settings, the user's locale, the system's clock, the user's settings file and history, and
 // the file dialog; tests point the window at a local server, choose the locale, set the time, the
 // settings file, the history and the spread, answer the file dialog, and call checkSchedule()
@@ -78,6 +80,7 @@ struct ViewerSettings
 {
     kp::DownloadSource source = kp::builtInReportSource();           // FTP, then HTTPS
     kp::DownloadSource forecastSource = kp::builtInForecastSource(); // HTTPS; no way: none fetched
+    kp::NowSources nowSources = kp::builtInNowSources(); // HTTPS each; none with an address: none fetched
     QString localFile = QStringLiteral("DGD.txt");
     kp::FormatSettings formatSettings = kp::FormatSettings::system();
     kp::Clock clock = kp::systemClock();
@@ -174,6 +177,13 @@ public:
     // had leaves the report as it is: the forecast's notice says why, quietly.
     QString forecastNotice() const;
     bool isFetchingForecast() const { return forecastDownload_.isRunning(); }
+    // The now part: NOAA's estimate of Kp and the solar wind, fetched while the window runs (the
+    // first at once, then every five minutes with a spread, backing off while every source fails;
+    // never two at once, never a box) on a worker of its own, copies beside the report's. The
+    // summary gains its "Now:" line, the chart the "Estimated" series (estimatedSeries(), null
+    // while none is drawn), and the estimate may alert early.
+    bool isFetchingNowcast() const { return nowJob_.isRunning(); }
+    kp::LineSeries* estimatedSeries() const;
 
 signals:
     // A press or a scheduled check has run to its end: the download returned and the local copy
@@ -190,6 +200,8 @@ signals:
     void recordImportEnded(bool ok);
     // The forecast after a report has run to its end: fetched (or not) and shown (or not).
     void forecastFinished();
+    // A fetch of the now sources has ended and what it brought is shown.
+    void nowcastFinished();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -210,6 +222,7 @@ private:
     void reportFetchEnded(const kp::FetchOutcome& outcome);
     void readForecastCopy(const std::optional<kp::FetchOutcome>& fetched, bool last);
     void startForecastFetch();
+    void startNowcastFetch(bool download);
     void sendAlert(const kp::SendAlert& alert);
     void alertSent(const kp::AlertMessage& message, bool delivered);
     void historyTaskEnded(kp::HistoryArrival arrival);
@@ -241,6 +254,7 @@ private:
 
     kp::Download download_;
     kp::Download forecastDownload_;
+    kp::BackgroundJob nowJob_;
     std::unique_ptr<kp::HistoryRunner> history_;
     QCursor memoCursor_; // the text area's own cursor, back after a press
     bool busy_ = false;  // the busy pointer shows (a press runs)

@@ -1,8 +1,10 @@
-// The window's model: the transitions' effects carried out (the report's and the forecast's
-// downloads on workers of their own, the copies read, the history's tasks, alerts kept and sent,
+// The window's model: the transitions' effects carried out (the report's, the forecast's and the
+// now sources' downloads on workers of their own, the copies read, the history's tasks, alerts kept and sent,
 // choices kept, failures shown) and the model drawn by the presenter after each step.
 #include "app/alertpath.h"
+#include "app/nowschedule.h"
 #include "app/reportdownload.h"
+#include "app/schedule.h"
 #include "app/viewertexts.h"
 #include "platform/application.h"
 #include "ui_form1.h"
@@ -20,6 +22,7 @@ void TForm1::setUpModel()
     model_ =
         kp::initialModel(settingsFile_.watchSettings(), settingsFile_.chartRange(), fs, settings_.clock());
     model_.sources.forecast = !kp::fetchWays(settings_.forecastSource).empty();
+    model_.sources.now = settings_.nowSources.any();
     presenter_ = std::make_unique<kp::ViewerPresenter>(
         kp::ViewerPresenter::Parts{*ch, *Series1, *Series2, *Series3, Series5, *Memo1, *ui_->summary,
                                    *ui_->notice, *ui_->forecastNotice});
@@ -76,6 +79,8 @@ void TForm1::carryOut(const kp::Effect& effect)
                 readForecastCopy(std::nullopt, e.last);
             else if constexpr (std::is_same_v<E, kp::FetchForecast>)
                 startForecastFetch();
+            else if constexpr (std::is_same_v<E, kp::FetchNowcast>)
+                startNowcastFetch(e.download);
             else if constexpr (std::is_same_v<E, kp::MergeIntoHistory>)
                 history_->merge(e);
             else if constexpr (std::is_same_v<E, kp::ReadHistory>)
@@ -155,6 +160,33 @@ void TForm1::startForecastFetch()
             const kp::CancelToken* cancel) { return kp::downloadForecast(source, copy, cancel); });
 }
 
+void TForm1::startNowcastFetch(bool download)
+{
+    // One after another on the worker; the copies are read there too (the solar wind's are large).
+    nowJob_.start(
+        [sources = settings_.nowSources, localFile = settings_.localFile,
+         download](const kp::CancelToken* cancel) {
+            return kp::fetchNowSources(sources, localFile, download, cancel);
+        },
+        [this, download](kp::NowReading reading) {
+            if (nowJob_.cancelRequested())
+                return;
+            kp::guarded([&] {
+                // The watch's spread (up to kMaxSpreadSeconds) scaled to the now sources' minute.
+                const int spread = drawSpread() * kp::kNowMaxSpreadSeconds / kp::kMaxSpreadSeconds;
+                apply(kp::nowcastArrived(model_,
+                                         {std::make_shared<const kp::NowReading>(std::move(reading)),
+                                          download, settings_.clock(), spread, settingsFile_.alertState()}));
+            });
+            emit nowcastFinished();
+        });
+}
+
+kp::LineSeries* TForm1::estimatedSeries() const
+{
+    return presenter_->estimatedSeries();
+}
+
 void TForm1::sendAlert(const kp::SendAlert& alert)
 {
     kp::keepAlertState(settingsFile_, alert);
@@ -163,7 +195,9 @@ void TForm1::sendAlert(const kp::SendAlert& alert)
 
 void TForm1::alertSent(const kp::AlertMessage& message, bool delivered)
 {
-    const kp::AlertSource source = message.forecast ? kp::AlertSource::Forecast : kp::AlertSource::Report;
+    const kp::AlertSource source = message.forecast    ? kp::AlertSource::Forecast
+                                   : message.estimated ? kp::AlertSource::Estimate
+                                                       : kp::AlertSource::Report;
     apply(kp::alertDelivered(model_, source, message, delivered));
     if (!delivered) {
         // No notification service: the window asks for attention and says it itself.
@@ -183,7 +217,9 @@ void TForm1::historyTaskEnded(kp::HistoryArrival arrival)
 
 void TForm1::stopDownloads()
 {
-    for (kp::Download* running : {&forecastDownload_, &download_}) {
+    for (kp::BackgroundJob* running :
+         {static_cast<kp::BackgroundJob*>(&nowJob_), static_cast<kp::BackgroundJob*>(&forecastDownload_),
+          static_cast<kp::BackgroundJob*>(&download_)}) {
         running->cancel();
         running->wait();
     }

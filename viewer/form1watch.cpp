@@ -39,6 +39,9 @@ void TForm1::setUpWatch()
     watchTimer_.setInterval(settings_.watchTickMs);
     connect(&watchTimer_, &QTimer::timeout, this, &TForm1::checkSchedule);
     watchTimer_.start();
+    // The now sources are fetched from the start, at the first look at the clock.
+    if (model_.sources.now)
+        QTimer::singleShot(0, this, [this] { checkSchedule(); });
 
     setUpTray();
     if (model_.settings.loadAtStart) {

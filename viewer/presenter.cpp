@@ -19,6 +19,10 @@ const QString kAllTitleLine = QStringLiteral("График геомагнитн�
 constexpr TColor kHistoryPointColor = clLime;
 
 const QString kForecastTitle = QStringLiteral("Forecast");
+// NOAA's estimates: dotted, never taken for measured values or the forecast.
+const QString kEstimatedTitle = QStringLiteral("Estimated");
+constexpr TColor kEstimatedColor = clFuchsia;
+constexpr Qt::PenStyle kEstimatedPen = Qt::DotLine;
 // Dashed, so that it is never taken for measured values.
 constexpr Qt::PenStyle kForecastPen = Qt::DashLine;
 
@@ -49,6 +53,7 @@ void ViewerPresenter::present(const ViewerModel& model)
     const bool rangeChanged = drawnRange_ != model.drawn;
     drawCurve(model);
     drawForecast(model);
+    drawEstimates(model);
     drawReferenceLines(model);
     // The now line: where now is on the report's curve; a longer range has none (its X is not the
     // report's).
@@ -121,6 +126,49 @@ void ViewerPresenter::drawForecast(const ViewerModel& model)
         series->addXY(point.x, point.y, point.label, point.color);
 }
 
+void ViewerPresenter::removeEstimates()
+{
+    if (estimated_)
+        parts_.chart.removeSeries(estimated_);
+    estimated_ = nullptr;
+    drawnEstimates_.clear();
+}
+
+void ViewerPresenter::drawEstimates(const ViewerModel& model)
+{
+    std::vector<KIndexPoint> points;
+    if (model.drawn == HistoryRange::Report)
+        points = estimatePoints(reportPoints(model), estimates(model), model.now);
+    if (points.empty()) {
+        removeEstimates();
+        return;
+    }
+    // After Series5 while that is shown: a forecast added since moves it behind.
+    if (estimated_ && parts_.forecast) {
+        int forecastIndex = -1;
+        int estimatedIndex = -1;
+        for (int i = 0; i < parts_.chart.seriesCount(); ++i) {
+            forecastIndex = parts_.chart.series(i) == parts_.forecast ? i : forecastIndex;
+            estimatedIndex = parts_.chart.series(i) == estimated_ ? i : estimatedIndex;
+        }
+        if (estimatedIndex < forecastIndex)
+            removeEstimates();
+    }
+    const auto same = [](const KIndexPoint& a, const KIndexPoint& b) { return a.x == b.x && a.y == b.y; };
+    if (estimated_ &&
+        std::equal(points.begin(), points.end(), drawnEstimates_.begin(), drawnEstimates_.end(), same))
+        return;
+    if (!estimated_) {
+        estimated_ = addNamedSeries<LineSeries>(parts_.chart, "Series6", kEstimatedColor);
+        estimated_->setTitle(kEstimatedTitle);
+        estimated_->setPenStyle(kEstimatedPen);
+    }
+    estimated_->clear();
+    for (const KIndexPoint& point : points)
+        estimated_->addXY(point.x, point.y, QString(), kEstimatedColor);
+    drawnEstimates_ = std::move(points);
+}
+
 void ViewerPresenter::drawReferenceLines(const ViewerModel& model)
 {
     // The report's view: the lines as the form's creation drew them (X = 0, 1, 2, ..., one point a
@@ -179,7 +227,14 @@ void ViewerPresenter::drawTitle(HistoryRange range)
 void ViewerPresenter::drawTexts(const ViewerModel& model)
 {
     const std::optional<Summary> summary = summaryOf(model);
-    const QString summaryText = summary ? summaryRichText(*summary) : idleSummaryRichText(historyLine(model));
+    QString summaryText;
+    if (summary) {
+        summaryText = summaryRichText(*summary);
+    } else {
+        Summary now;
+        addNowPart(now, model);
+        summaryText = idleSummaryRichText(historyLine(model), now);
+    }
     if (parts_.summary.text() != summaryText)
         parts_.summary.setText(summaryText);
 

@@ -1,6 +1,9 @@
 // Draws a model (app/viewermodel.h) onto the window: the K-index curve (the report's or a longer
 // range's), the reference lines' length, the forecast as `Series5` (on the chart only while one is
-// shown in the report's view), the now line, the title, the day list, the summary and the notices.
+// shown in the report's view), NOAA's estimates since the report's last interval as the "Estimated"
+// series (dotted; on the chart only while there are estimates to show in the report's view, after
+// `Series5` when that is shown, else at its place), the now line, the title, the day list, the
+// summary and the notices.
 // Switching ranges is drawing another model. What is drawn is remembered by the objects it came
 // from, so a model that changed elsewhere redraws nothing here: the long curve is built once per
 // read. It never touches the markers (`Series4`), the status bar or the readout state: the readout
@@ -43,6 +46,10 @@ public:
     // How often the K-index curve was drawn anew: a model that changed something else draws none.
     int curveBuilds() const { return curveBuilds_; }
 
+    // The estimates' series while it is on the chart, else null: the window finds it by this, never
+    // by its index.
+    LineSeries* estimatedSeries() const { return estimated_; }
+
 private:
     struct ReferenceLine
     {
@@ -53,6 +60,8 @@ private:
 
     void drawCurve(const ViewerModel& model);
     void drawForecast(const ViewerModel& model);
+    void drawEstimates(const ViewerModel& model);
+    void removeEstimates();
     void drawReferenceLines(const ViewerModel& model);
     void drawTitle(HistoryRange range);
     void drawTexts(const ViewerModel& model);
@@ -68,6 +77,8 @@ private:
     std::shared_ptr<const void> drawnCurve_;
     std::shared_ptr<const LoadedReport> drawnDays_;
     std::shared_ptr<const KeptForecast> drawnForecast_;
+    LineSeries* estimated_ = nullptr; // the estimates' series while on the chart
+    std::vector<KIndexPoint> drawnEstimates_;
     std::optional<std::pair<bool, int>> drawnLines_; // dense (the report's view) or two points; last X
     int curveBuilds_ = 0;
 };

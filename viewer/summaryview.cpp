@@ -26,6 +26,15 @@ QString quietLine(const QString& text)
         .arg(QLatin1String(kQuietForeground), escaped(text));
 }
 
+// An alert no notification service took; none for no text.
+QString alertLine(const QString& text)
+{
+    if (text.isEmpty())
+        return QString();
+    return QStringLiteral("<div style=\"background-color:%1; color:%2\"><b>%3</b></div>")
+        .arg(QLatin1String(kAlertBackground), QLatin1String(kAlertForeground), escaped(text));
+}
+
 } // namespace
 
 QString summaryRichText(const Summary& summary)
@@ -52,13 +61,8 @@ QString summaryRichText(const Summary& summary)
                           .arg(summary.forecastColor.name(), escaped(summary.forecast))
                     : QStringLiteral("<div>%1</div>").arg(escaped(summary.forecast));
     }
-    for (const QString* alert : {&summary.alert, &summary.nowAlert, &summary.forecastAlert}) {
-        if (!alert->isEmpty()) {
-            html +=
-                QStringLiteral("<div style=\"background-color:%1; color:%2\"><b>%3</b></div>")
-                    .arg(QLatin1String(kAlertBackground), QLatin1String(kAlertForeground), escaped(*alert));
-        }
-    }
+    for (const QString* alert : {&summary.alert, &summary.nowAlert, &summary.forecastAlert})
+        html += alertLine(*alert);
     return html + quietLine(summary.watch) + quietLine(summary.history);
 }
 
@@ -79,7 +83,7 @@ QString nowRichText(const Summary& summary)
 QString idleSummaryRichText(const QString& history, const Summary& now)
 {
     return QStringLiteral("<div>%1</div>").arg(escaped(idleSummaryText())) + nowRichText(now) +
-           quietLine(history);
+           alertLine(now.nowAlert) + quietLine(history);
 }
 
 } // namespace kp

@@ -14,8 +14,8 @@ QString summaryRichText(const Summary& summary);
 // The now line, the estimate in its level's colour; empty when there is none.
 QString nowRichText(const Summary& summary);
 
-// Before any report: the idle text, the now line (of `now`, when it has one), and the history's
-// line when a longer range is shown.
+// Before any report: the idle text, the now line and its early alert (of `now`, when it has them), and the
+// history's line when a longer range is shown.
 QString idleSummaryRichText(const QString& history, const Summary& now = {});
 
 } // namespace kp

@@ -20,8 +20,8 @@ constexpr int kLoadWaitMs = 60000;
 
 // A window's settings: the FTP server at 127.0.0.1:port (a port with nothing listening when 0,
 // so the download fails at once), the report copy at localFile, the given locale; no HTTPS
-// download and no forecast's (a test that wants one sets its own loopback address); the settings
-// file and the history beside the copy (kpviewer.conf and history.sqlite, absent until written), no
+// download, no forecast's and no now source's (a test that wants one sets its own loopback address); the
+// settings file and the history beside the copy (kpviewer.conf and history.sqlite, absent until written), no
 // address for the Kp record, no file dialog (an export asks nothing and writes nothing), and no
 // spread after a slot.
 inline ViewerSettings viewerSettings(const QString& localFile, quint16 port = 0,
@@ -32,6 +32,7 @@ inline ViewerSettings viewerSettings(const QString& localFile, quint16 port = 0,
     settings.source.ftp.port = port == 0 ? closedLoopbackPort() : port;
     settings.source.https.url.clear();
     settings.forecastSource = kp::DownloadSource{};
+    settings.nowSources = kp::NowSources{};
     settings.localFile = localFile;
     settings.formatSettings = fs;
     settings.settingsFile = QFileInfo(localFile).dir().filePath(QStringLiteral("kpviewer.conf"));
