@@ -16,6 +16,12 @@ screen_size=1024x768x24
 load_wait_s=4      # a press against the local server ends well within this
 start_wait_s=20    # longest wait for the display, the server and each window
 python=/usr/bin/python3
+# Where the zoom to the last days starts and ends, and where the estimates' line lies after it
+# (pixels of the window; the chart is the same on every run of this script but the days it shows).
+zoom_left=${ZOOM_LEFT:-372}
+zoom_right=${ZOOM_RIGHT:-406}
+estimate_x=${ESTIMATE_X:-396}
+estimate_y=${ESTIMATE_Y:-120}
 
 work=$(mktemp -d)
 pids=()
@@ -149,11 +155,17 @@ sleep "$load_wait_s"
 for x in $(seq 150 4 258); do xdotool mousemove --window "$viewer" "$x" 175; sleep 0.05; done
 point_at "$viewer" 262 175
 import -window "$viewer" "$here/docs/kpviewer.png"
-# The now sources came over HTTPS (fetched at start): the pointer on the estimates' dotted line, at
-# the right end of the chart just before the now line.
+# The now sources came over HTTPS (fetched at start). A drag from top left to bottom right zooms
+# the chart to its last days (the measured values' end, the forecast, the estimates up to the now
+# line); then the pointer goes onto the estimates' dotted line, so the status bar names it.
 [ -f "$work/run/nowcast.json" ] || { echo "the viewer did not fetch the now sources" >&2; cat "$work/https.log" >&2; exit 1; }
-for x in $(seq 520 2 548); do xdotool mousemove --window "$viewer" "$x" 150; sleep 0.05; done
-point_at "$viewer" "${ESTIMATE_X:-550}" "${ESTIMATE_Y:-150}"
+xdotool mousemove --window "$viewer" "$zoom_left" 30
+xdotool mousedown 1
+for x in $(seq "$zoom_left" 4 "$zoom_right"); do xdotool mousemove --window "$viewer" "$x" 320; sleep 0.02; done
+xdotool mouseup 1
+sleep 1
+for x in $(seq $((estimate_x - 20)) 2 "$estimate_x"); do xdotool mousemove --window "$viewer" "$x" "$estimate_y"; sleep 0.05; done
+point_at "$viewer" "$estimate_x" "$estimate_y"
 import -window "$viewer" "$here/docs/kpviewer-now.png"
 kill "$program_pid" # so that it cannot cover the bench
 

@@ -17,7 +17,8 @@ TEST(SummaryView, LevelColourAndWarningInTheRichText)
     const QString html = kp::summaryRichText(summary);
     EXPECT_TRUE(html.contains(kp::stormLevelColor(kp::StormLevel::G1).name())) << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("background-color"))) << html.toStdString();
-    EXPECT_TRUE(html.contains(QStringLiteral("5 days &lt;old&gt;."))) << "texts are escaped: " << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("5 days &lt;old&gt;.")))
+        << "texts are escaped: " << html.toStdString();
 
     summary.stale.clear();
     EXPECT_FALSE(kp::summaryRichText(summary).contains(QStringLiteral("background-color")));
@@ -52,6 +53,44 @@ TEST(SummaryView, ForecastPartAndBothAlerts)
         summary.plainText().endsWith(QStringLiteral("Forecast: quiet\nAlert: Geomagnetic storm G1 (Kp 5o)\n"
                                                     "Alert: G2 storm forecast for 16.12.26")))
         << summary.plainText().toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The now line: the estimate in its level's colour, the rest (a reason from outside included)
+// escaped; before a report, below the idle text with its early alert.
+TEST(SummaryView, TheNowLine)
+{
+    kp::Summary summary;
+    summary.now =
+        QStringLiteral("Now: Kp \u2248 5.33 (estimated, 20:41 UTC) \u00b7 solar wind speed unavailable "
+                       "(the solar wind file is not JSON: <script>x</script>)");
+    summary.nowEstimate = QStringLiteral("Kp \u2248 5.33");
+    summary.nowColor = kp::stormLevelColor(kp::StormLevel::G1);
+    const QString html = kp::summaryRichText(summary);
+    EXPECT_TRUE(
+        html.contains(QStringLiteral("<div>Now: <b style=\"color:%1\">Kp \u2248 5.33</b> (estimated, 20:41 "
+                                     "UTC)")
+                          .arg(kp::stormLevelColor(kp::StormLevel::G1).name())))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("&lt;script&gt;x&lt;/script&gt;"))) << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("<script>")));
+
+    // Unavailable: no estimate to colour; before a report, below the idle text, with its alert.
+    kp::Summary unavailable;
+    unavailable.now = QStringLiteral("Now: estimated Kp unavailable (<b>404</b>)");
+    unavailable.nowAlert =
+        QStringLiteral("Alert: Geomagnetic storm G1 likely now (estimated Kp 5.33 at 20:41 UTC)");
+    const QString idle = kp::idleSummaryRichText(QString(), unavailable);
+    EXPECT_TRUE(
+        idle.contains(QStringLiteral("<div>Now: estimated Kp unavailable (&lt;b&gt;404&lt;/b&gt;)</div>")))
+        << idle.toStdString();
+    EXPECT_LT(idle.indexOf(kp::idleSummaryText()), idle.indexOf(QStringLiteral("Now:")));
+    EXPECT_TRUE(idle.contains(QStringLiteral("<b>Alert: Geomagnetic storm G1 likely now")))
+        << idle.toStdString();
+    EXPECT_EQ(kp::idleSummaryRichText(QString()), kp::idleSummaryRichText(QString(), kp::Summary{}));
 }
 
 } // namespace
