@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Regenerates the README's pictures, docs/kpviewer.png, docs/kpviewer-now.png and
 # docs/cursorbench.png, on a virtual display (Xvfb) against a local FTP server (pyftpdlib) that
-# serves the sample report tests/fixtures/DGD.txt and a local HTTPS server (testing/swpcserver.py,
-# with a CA and a certificate for 127.0.0.1 made here by openssl) that serves NOAA's now sources
-# as the 2026 samples have them, with time tags of the last hours. The programs are built into
-# their own directory (build-screenshots/, or $SCREENSHOT_BUILD_DIR) pointed at those servers, so
-# build/ keeps its settings; the viewer trusts the test CA through SSL_CERT_FILE (the system's
-# bundle and the CA), never by turning the check off.
-# Needs what scripts/install.sh installs (xvfb, xdotool, imagemagick, python3-pyftpdlib, openssl).
+# serves the sample report tests/fixtures/DGD.txt. NOAA's now sources are kept copies in the 2026
+# samples' shapes with time tags of the last hours, made here; their addresses are a loopback port
+# where nothing listens (the viewer trusts only the system's certificate store, which a test CA is
+# not in, so a local HTTPS server could not serve them), so the viewer shows the kept copies as it
+# does whenever a fetch fails. The programs are built into their own directory (build-screenshots/,
+# or $SCREENSHOT_BUILD_DIR) pointed at that server, so build/ keeps its settings.
+# Needs what scripts/install.sh installs (xvfb, xdotool, imagemagick, python3-pyftpdlib).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${SCREENSHOT_BUILD_DIR:-$here/build-screenshots}
@@ -18,10 +18,10 @@ start_wait_s=20    # longest wait for the display, the server and each window
 python=/usr/bin/python3
 # Where the zoom to the last days starts and ends, and where the estimates' line lies after it
 # (pixels of the window; the chart is the same on every run of this script but the days it shows).
-zoom_left=${ZOOM_LEFT:-372}
+zoom_left=${ZOOM_LEFT:-364}
 zoom_right=${ZOOM_RIGHT:-406}
-estimate_x=${ESTIMATE_X:-396}
-estimate_y=${ESTIMATE_Y:-120}
+estimate_x=${ESTIMATE_X:-384}
+estimate_y=${ESTIMATE_Y:-150}
 
 work=$(mktemp -d)
 pids=()
@@ -32,11 +32,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Free loopback ports for the FTP and HTTPS servers; the build needs them before the servers start.
+# A free loopback port for the FTP server (the build needs it before the server starts), and one
+# where nothing listens for the now sources.
 free_port() { "$python" -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 port=$(free_port)
-https_port=$(free_port)
-now_url="https://127.0.0.1:$https_port"
+now_url="https://127.0.0.1:$(free_port)"
 
 cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKPVIEWER_BUILD_TESTS=OFF -DKPVIEWER_BUILD_PERF=OFF \
@@ -56,11 +56,9 @@ export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 "$python" -m pyftpdlib -i 127.0.0.1 -p "$port" -d "$work/ftp" >"$work/ftp.log" 2>&1 &
 pids+=($!)
 
-# The now sources: the samples' shapes with time tags of the last six hours (the estimate rising to
-# a G1 storm in the current interval, the solar wind fast with a southward field), served over
-# HTTPS by a CA of this run that the viewer trusts through SSL_CERT_FILE.
-mkdir -p "$work/now" "$work/tls"
-"$python" - "$work/now" <<'PY'
+# The now sources' kept copies: the samples' shapes with time tags of the last six hours (the
+# estimate rising to a G1 storm in the current interval, the solar wind fast with a southward field).
+"$python" - "$work/run" <<'PY'
 import datetime, json, os, sys
 folder = sys.argv[1]
 now = datetime.datetime.now(datetime.timezone.utc).replace(second=0, microsecond=0)
@@ -83,32 +81,9 @@ for minutes in range(0, 120):
                     "max_data_flag": -9999})
         wind.append({"time_tag": t, "active": active, "source": source, "proton_speed": 620.0 - minutes / 4,
                      "proton_density": 8.2, "proton_temperature": 250000})
-json.dump(mag, open(os.path.join(folder, "mag.json"), "w"))
-json.dump(wind, open(os.path.join(folder, "wind.json"), "w"))
+json.dump(mag, open(os.path.join(folder, "solar-wind-mag.json"), "w"))
+json.dump(wind, open(os.path.join(folder, "solar-wind-plasma.json"), "w"))
 PY
-openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=kpviewer screenshots CA" \
-  -keyout "$work/tls/ca.key" -out "$work/tls/ca.pem" 2>/dev/null
-openssl req -newkey rsa:2048 -nodes -subj "/CN=127.0.0.1" -keyout "$work/tls/server.key" \
-  -out "$work/tls/server.csr" 2>/dev/null
-printf 'subjectAltName=IP:127.0.0.1\n' >"$work/tls/ext"
-openssl x509 -req -in "$work/tls/server.csr" -CA "$work/tls/ca.pem" -CAkey "$work/tls/ca.key" \
-  -CAcreateserial -days 2 -extfile "$work/tls/ext" -out "$work/tls/server.pem" 2>/dev/null
-cat /etc/ssl/certs/ca-certificates.crt "$work/tls/ca.pem" >"$work/tls/bundle.pem"
-"$python" - "$https_port" "$work/tls/server.pem" "$work/tls/server.key" "$work/now" \
-  >"$work/https.log" 2>&1 <<'PY' &
-# testing/swpcserver.py on a port given here (the build names it) instead of one the system picks.
-import runpy, socket, sys
-port, argv = int(sys.argv[1]), sys.argv[2:]
-sys.path.insert(0, "testing")
-import loopbackhelper
-loopbackhelper.announce = lambda _port: None
-real_bind = socket.socket.bind
-socket.socket.bind = lambda self, address: real_bind(self, (address[0], port))
-sys.argv = ["swpcserver.py"] + argv
-runpy.run_path("testing/swpcserver.py", run_name="__main__")
-PY
-pids+=($!)
-export SSL_CERT_FILE="$work/tls/bundle.pem"
 
 # The virtual display; it writes its number once it is ready.
 Xvfb -displayfd 3 -screen 0 "$screen_size" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -119,11 +94,9 @@ for _ in $(seq $((start_wait_s * 10))); do
 done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
-for p in "$port" "$https_port"; do
-  for _ in $(seq $((start_wait_s * 10))); do
-    "$python" -c "import socket; socket.create_connection(('127.0.0.1', $p), 1)" 2>/dev/null && break
-    sleep 0.1
-  done
+for _ in $(seq $((start_wait_s * 10))); do
+  "$python" -c "import socket; socket.create_connection(('127.0.0.1', $port), 1)" 2>/dev/null && break
+  sleep 0.1
 done
 
 # Starts a program in the run directory (its process id in $program_pid) and sets $window to
@@ -155,10 +128,9 @@ sleep "$load_wait_s"
 for x in $(seq 150 4 258); do xdotool mousemove --window "$viewer" "$x" 175; sleep 0.05; done
 point_at "$viewer" 262 175
 import -window "$viewer" "$here/docs/kpviewer.png"
-# The now sources came over HTTPS (fetched at start). A drag from top left to bottom right zooms
-# the chart to its last days (the measured values' end, the forecast, the estimates up to the now
-# line); then the pointer goes onto the estimates' dotted line, so the status bar names it.
-[ -f "$work/run/nowcast.json" ] || { echo "the viewer did not fetch the now sources" >&2; cat "$work/https.log" >&2; exit 1; }
+# A drag from top left to bottom right zooms the chart to its last days (the measured values' end,
+# the forecast, the estimates up to the now line); then the pointer goes onto the estimates' dotted
+# line, so the status bar names it.
 xdotool mousemove --window "$viewer" "$zoom_left" 30
 xdotool mousedown 1
 for x in $(seq "$zoom_left" 4 "$zoom_right"); do xdotool mousemove --window "$viewer" "$x" 320; sleep 0.02; done
