@@ -67,7 +67,7 @@ std::optional<LoadedReport> loadReport(const CommandLineRequest& request, const 
             say(err, notice.text);
         }
     }
-    LoadedReport loaded = readReportCopy(setup.localFile, kFixedFormat, currentYear(setup.clock));
+    LoadedReport loaded = readReportCopy(setup.localFile, kFixedFormat, setup.clock());
     if (!loaded.read) {
         failure = QStringLiteral("cannot read %1: %2").arg(setup.localFile, loaded.failure);
         return std::nullopt;
@@ -87,8 +87,8 @@ KeptForecast loadForecast(const CommandLineRequest& request, const CommandLineSe
     const QString path = forecastCopyPath(setup.localFile);
     std::optional<FetchOutcome> fetched;
     if (!request.offline && !fetchWays(setup.forecastSource).empty())
-        fetched = downloadForecast(setup.forecastSource, path);
-    KeptForecast kept = readKeptForecast(path, report, kFixedFormat);
+        fetched = downloadForecast(setup.forecastSource, path, setup.clock);
+    KeptForecast kept = readKeptForecast(path, report, kFixedFormat, setup.clock());
     const QString notice =
         forecastNotice(fetched ? &*fetched : nullptr, kept.copy, !kept.shown.empty(), kFixedFormat);
     if (!notice.isEmpty())
@@ -169,7 +169,8 @@ int exportHistory(const CommandLineRequest& request, const CommandLineSetup& set
         return kExitNothingToShow;
     const bool year = request.range == CommandLineRequest::Range::Year;
     const HistorySpanAsked span = historyRangeSpan(request.range, setup.clock());
-    const HistoryColumns columns = store->read(span.from, span.to, HistoryStore::Texts::Read, &failure);
+    // The stored values alone: the gaps between them would cost the whole span.
+    const HistoryColumns columns = store->readStored(span.from, span.to, &failure);
     if (!failure.isEmpty()) {
         say(err, failure);
         return kExitNothingToShow;

@@ -1,6 +1,8 @@
 #include "app/reportload.h"
 
 #include "platform/failure.h"
+#include "report/aheadofnow.h"
+#include "report/issuetime.h"
 
 namespace kp {
 
@@ -15,14 +17,19 @@ bool readCopyBytes(const QString& path, QByteArray& bytes, QString& failure)
     return true;
 }
 
-LoadedReport readReportCopy(const QString& path, const FormatSettings& fs, int currentYear)
+LoadedReport readReportCopy(const QString& path, const FormatSettings& fs, const QDateTime& now)
 {
     LoadedReport loaded;
     loaded.read = readCopyBytes(path, loaded.bytes, loaded.failure);
     if (!loaded.read)
         return loaded;
+    loaded.failure = issuedAheadReason(QStringLiteral("report"), reportIssueTime(loaded.bytes), now);
+    if (!loaded.failure.isEmpty()) {
+        loaded.read = false;
+        return loaded;
+    }
     try {
-        scanReport(loaded.bytes, fs, loaded.content, currentYear);
+        scanReport(loaded.bytes, fs, loaded.content, now.toUTC().date().year());
     } catch (const Failure& failure) {
         loaded.failure = failure.message();
     }

@@ -258,7 +258,7 @@ bool TForm1::loadLocalReport(bool noticeIssueTime)
 {
     // A file that cannot be read changes nothing shown; a refused date shows the days before it.
     const kp::LoadedReport loaded =
-        kp::readReportCopy(settings_.localFile, settings_.formatSettings, kp::currentYear(settings_.clock));
+        kp::readReportCopy(settings_.localFile, settings_.formatSettings, settings_.clock());
     if (!loaded.read)
         throw kp::Failure(loaded.failure);
     if (noticeIssueTime)

@@ -47,19 +47,22 @@ void TForm1::forecastAfterReport(const std::vector<kp::KIndexPoint>& points)
     }
     // The kept forecast at once, placed after this report, until the fetch has ended.
     showForecast(kp::readKeptForecast(kp::forecastCopyPath(settings_.localFile), reportPoints_,
-                                      settings_.formatSettings));
+                                      settings_.formatSettings, settings_.clock()));
     // A fetch that still runs shows its forecast after this report when it ends.
     if (forecastDownload_.isRunning())
         return;
-    forecastDownload_.start(
-        [source = settings_.forecastSource, copy = kp::forecastCopyPath(settings_.localFile)](
-            const kp::CancelToken* cancel) { return kp::downloadForecast(source, copy, cancel); });
+    forecastDownload_.start([source = settings_.forecastSource,
+                             copy = kp::forecastCopyPath(settings_.localFile),
+                             clock = settings_.clock](const kp::CancelToken* cancel) {
+        return kp::downloadForecast(source, copy, clock, cancel);
+    });
 }
 
 void TForm1::forecastStepEnded(const kp::FetchOutcome* fetched)
 {
     const kp::FormatSettings& fs = settings_.formatSettings;
-    showForecast(kp::readKeptForecast(kp::forecastCopyPath(settings_.localFile), reportPoints_, fs));
+    showForecast(kp::readKeptForecast(kp::forecastCopyPath(settings_.localFile), reportPoints_, fs,
+                                      settings_.clock()));
     const QString notice = kp::forecastNotice(fetched, forecast_.copy, !forecast_.shown.empty(), fs);
     ui_->forecastNotice->setText(notice);
     ui_->forecastNotice->setVisible(!notice.isEmpty());
@@ -132,7 +135,8 @@ void TForm1::updateNowLine()
 
 void TForm1::reportViewRestored()
 {
-    reachReferenceLines(forecast_.shown.empty() ? double(referenceLastX_) : std::ceil(forecast_.shown.back().x));
+    reachReferenceLines(forecast_.shown.empty() ? double(referenceLastX_)
+                                                : std::ceil(forecast_.shown.back().x));
     updateNowLine();
 }
 

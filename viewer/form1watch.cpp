@@ -73,8 +73,7 @@ void TForm1::scheduledCheckFinished(const kp::FetchOutcome& outcome)
             setNotice(notice.text + kp::nextTryLine(due_, fs));
             return;
         }
-        const kp::LoadedReport loaded =
-            kp::readReportCopy(settings_.localFile, fs, kp::currentYear(settings_.clock));
+        const kp::LoadedReport loaded = kp::readReportCopy(settings_.localFile, fs, settings_.clock());
         if (!loaded.whole()) {
             checkEnded(false);
             setNotice(
