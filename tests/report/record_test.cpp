@@ -141,7 +141,7 @@ struct CheckCase
     const char* name;
     QByteArray bytes;
     QString reason; // empty: reads as the record
-    QDateTime now;  // invalid: half a day after the made-up record's last line
+    QDateTime now = QDateTime(); // invalid: half a day after the made-up record's last line
 };
 
 std::vector<CheckCase> checkCases()

@@ -266,7 +266,8 @@ TEST_F(StoreTest, ReadsColumnsWithGaps)
 // A merge told to stop by its progress leaves the store as before; the progress runs to the total.
 TEST_F(StoreTest, StoppedMergeChangesNothing)
 {
-    kp::HistoryStore store(path());
+    // Its now after the last of the 20,000 intervals (2024 to 2030), so the store keeps them all.
+    kp::HistoryStore store(path(), [] { return QDateTime(QDate(2031, 1, 1), QTime(0, 0), Qt::UTC); });
     ASSERT_TRUE(store.isOpen()) << store.failure().toStdString();
     ASSERT_TRUE(store.merge({kptest::historyValue(0, QStringLiteral("1.00"), R)}, kEarly).ok);
     const QStringList before = kptest::storedRows(path());
