@@ -256,7 +256,8 @@ bool HistoryStore::prepareFile()
         }
         // Otherwise the file changed since it was judged: it is judged again.
         if (judgement == kMaxJudgements)
-            return fail(QStringLiteral("could not be read"), QStringLiteral("it changed each time it was looked at"));
+            return fail(QStringLiteral("could not be read"),
+                        QStringLiteral("it changed each time it was looked at"));
     }
     switch (state) {
     case FileState::Failed:

@@ -128,8 +128,8 @@ TEST_F(SettingsFileTest, AlertMomentsWithoutAZoneAreUtc)
         const ScopedTimeZone inZone(zone);
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(zone) + " " + c.written);
-            write(QByteArray("[alerts]\nlastMoment=") + c.written + "\nlastLevel=G2\nlastForecastIssue=" +
-                  c.written + "\n");
+            write(QByteArray("[alerts]\nlastMoment=") + c.written +
+                  "\nlastLevel=G2\nlastForecastIssue=" + c.written + "\n");
             warnings.clear();
             const kp::AlertState state = file().alertState();
             EXPECT_EQ(state.moment.toUTC(), c.moment);
@@ -161,7 +161,8 @@ TEST_F(SettingsFileTest, SerializedValueOfAnUnknownTypeIsOneNamedWarning)
     warnings.clear();
     ASSERT_TRUE(file().setChartRange(kp::HistoryRange::All));
     ASSERT_EQ(warnings.size(), 1) << warnings.join('\n').toStdString();
-    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("kpviewer: the settings file "))) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("kpviewer: the settings file ")))
+        << warnings[0].toStdString();
     EXPECT_TRUE(warnings[0].contains(QStringLiteral("unknown user type"))) << warnings[0].toStdString();
     EXPECT_EQ(file().chartRange(), kp::HistoryRange::All);
 }

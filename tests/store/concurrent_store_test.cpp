@@ -129,8 +129,10 @@ TEST(ConcurrentStore, ProcessesOpeningOneDamagedFileMoveItAsideOnce)
         }
         ASSERT_EQ(moved.size(), 1) << moved.join(' ').toStdString();
         EXPECT_EQ(opened, kProcesses - 1);
-        EXPECT_TRUE(kptest::readAll(moved.front()) == damaged) << "the file moved aside is not the damaged one";
-        const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("history.sqlite.damaged-*")}, QDir::Files);
+        EXPECT_TRUE(kptest::readAll(moved.front()) == damaged)
+            << "the file moved aside is not the damaged one";
+        const QStringList aside =
+            QDir(dir.path()).entryList({QStringLiteral("history.sqlite.damaged-*")}, QDir::Files);
         EXPECT_EQ(aside, QStringList{QFileInfo(moved.front()).fileName()});
         // Every process's value is in the one store at the path.
         EXPECT_EQ(kptest::storedRows(path).size(), kProcesses);

@@ -63,9 +63,10 @@ int openConcurrently(const QString& path, const QString& process, int count, con
         std::fprintf(stderr, "%s\n", qPrintable(store.failure()));
         return 1;
     }
-    const kp::MergeResult result = store.merge(
-        {kptest::historyValue(process.toLongLong(), QStringLiteral("%1").arg(process), kp::HistorySource::Report)},
-        kOpenIssued);
+    const kp::MergeResult result =
+        store.merge({kptest::historyValue(process.toLongLong(), QStringLiteral("%1").arg(process),
+                                          kp::HistorySource::Report)},
+                    kOpenIssued);
     if (!result.ok) {
         std::fprintf(stderr, "merge failed: %s\n", qPrintable(result.failure));
         return 1;
@@ -120,8 +121,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 4) {
-        std::fprintf(stderr, "usage: %s merge STORE PROCESS COUNT | hang STORE COUNT | open STORE PROCESS COUNT BARRIER\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s merge STORE PROCESS COUNT | hang STORE COUNT | open STORE PROCESS COUNT BARRIER\n",
+            argv[0]);
         return 2;
     }
     if (args[1] == QLatin1String("open") && args.size() == 6)
