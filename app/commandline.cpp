@@ -16,6 +16,7 @@
 #include "app/settings.h"
 #include "app/statusjson.h"
 #include "app/summary.h"
+#include "platform/escapedtext.h"
 
 #include <QCoreApplication>
 #include <exception>
@@ -31,13 +32,20 @@ const QString kProgram = QStringLiteral("kpviewer");
 // Not the user's locale: the same texts for every script.
 const FormatSettings kFixedFormat{QLatin1Char('.'), QLatin1Char(','), QLatin1Char(':')};
 
+// Writes one line to standard error. Any words from outside in it (a server's, a file's) show
+// their control characters escaped: none reaches the terminal raw.
+void writeLine(QTextStream& err, const QString& line)
+{
+    err << escapedControls(line) << '\n';
+    err.flush();
+}
+
 // Writes one message to standard error: the program's name first, on one line.
 void say(QTextStream& err, const QString& message)
 {
     QString line = message;
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    err << kProgram << ": " << line << '\n';
-    err.flush();
+    writeLine(err, kProgram + QStringLiteral(": ") + line);
 }
 
 // The summary on one line: its parts as sentences.
@@ -109,10 +117,7 @@ void alertIfDue(const LoadedReport& loaded, const KeptForecast& forecast, const 
                 QTextStream& err)
 {
     // The file's own warnings name the program already.
-    SettingsFile settings(setup.settingsFile, [&err](const QString& line) {
-        err << line << '\n';
-        err.flush();
-    });
+    SettingsFile settings(setup.settingsFile, [&err](const QString& line) { writeLine(err, line); });
     const AlertThreshold threshold = settings.watchSettings().threshold;
     if (loaded.whole()) {
         const AlertDecision decision =

@@ -3,6 +3,7 @@
 #include "app/reportdownload.h"
 #include "app/summary.h"
 #include "platform/application.h"
+#include "platform/escapedtext.h"
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/windowplacement.h"
@@ -302,7 +303,8 @@ void TForm1::showSummary(QByteArrayView bytes, const kp::ReportContent& content)
 void TForm1::setNotice(const QString& text, kp::NoticeStyle style)
 {
     ui_->notice->setStyleSheet(style == kp::NoticeStyle::Quiet ? kQuietNoticeStyle : kFailureNoticeStyle);
-    ui_->notice->setText(text);
+    // Plain text (the form says so): a server's words in a reason never read as markup.
+    ui_->notice->setText(kp::escapedControls(text, kp::LineBreaks::Kept));
     ui_->notice->setVisible(!text.isEmpty());
     noticeStyle_ = text.isEmpty() ? kp::NoticeStyle::None : style;
 }

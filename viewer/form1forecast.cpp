@@ -6,6 +6,7 @@
 #include "app/forecastnotice.h"
 #include "app/forecastpoints.h"
 #include "platform/application.h"
+#include "platform/escapedtext.h"
 #include "readout/readoutchart.h"
 #include "report/stormscale.h"
 #include "ui_form1.h"
@@ -61,7 +62,8 @@ void TForm1::forecastStepEnded(const kp::FetchOutcome* fetched)
     const kp::FormatSettings& fs = settings_.formatSettings;
     showForecast(kp::readKeptForecast(kp::forecastCopyPath(settings_.localFile), reportPoints_, fs));
     const QString notice = kp::forecastNotice(fetched, forecast_.copy, !forecast_.shown.empty(), fs);
-    ui_->forecastNotice->setText(notice);
+    // Plain text (the form says so): a server's words in a reason never read as markup.
+    ui_->forecastNotice->setText(kp::escapedControls(notice, kp::LineBreaks::Kept));
     ui_->forecastNotice->setVisible(!notice.isEmpty());
     considerForecastAlert();
     emit forecastFinished();
