@@ -16,6 +16,7 @@
 #include "app/summary.h"
 #include "app/transitions.h"
 #include "app/viewertexts.h"
+#include "platform/escapedtext.h"
 
 #include <QCoreApplication>
 #include <exception>
@@ -32,13 +33,20 @@ const QString kProgram = QStringLiteral("kpviewer");
 // Not the user's locale: the same texts for every script.
 const FormatSettings kFixedFormat{QLatin1Char('.'), QLatin1Char(','), QLatin1Char(':')};
 
+// Writes one line to standard error. Any words from outside in it (a server's, a file's) show
+// their control characters escaped: none reaches the terminal raw.
+void writeLine(QTextStream& err, const QString& line)
+{
+    err << escapedControls(line) << '\n';
+    err.flush();
+}
+
 // Writes one message to standard error: the program's name first, on one line.
 void say(QTextStream& err, const QString& message)
 {
     QString line = message;
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    err << kProgram << ": " << line << '\n';
-    err.flush();
+    writeLine(err, kProgram + QStringLiteral(": ") + line);
 }
 
 // The summary on one line: its parts as sentences.
@@ -59,11 +67,8 @@ public:
     ModelRun(const CommandLineRequest& request, const CommandLineSetup& setup, QTextStream& err,
              bool forecast)
         : request_(request), setup_(setup), err_(err),
-          settings_(setup.settingsFile, [&err](const QString& line) {
-              // The file's own warnings name the program already.
-              err << line << '\n';
-              err.flush();
-          })
+          // The file's own warnings name the program already.
+          settings_(setup.settingsFile, [&err](const QString& line) { writeLine(err, line); })
     {
         // The settings file is read only for --notify (its threshold and kept states); the command
         // line keeps no watch.

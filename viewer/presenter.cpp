@@ -2,6 +2,7 @@
 
 #include "app/forecastpoints.h"
 #include "app/viewertexts.h"
+#include "platform/escapedtext.h"
 #include "readout/readoutchart.h"
 #include "viewer/summaryview.h"
 
@@ -26,10 +27,13 @@ constexpr Qt::PenStyle kForecastPen = Qt::DashLine;
 const QString kFailureNoticeStyle = QStringLiteral("background: #fff3c4; color: #3a2a00;");
 const QString kQuietNoticeStyle = QStringLiteral("background: #eef1f4; color: #3c4650;");
 
-void setLabel(QLabel& label, const QString& text)
+// A notice: plain text (the form says so), so a server's words in a reason never read as markup,
+// with their control characters escaped.
+void setNotice(QLabel& label, const QString& text)
 {
-    if (label.text() != text)
-        label.setText(text);
+    const QString shown = escapedControls(text, LineBreaks::Kept);
+    if (label.text() != shown)
+        label.setText(shown);
     label.setVisible(!text.isEmpty());
 }
 
@@ -187,8 +191,8 @@ void ViewerPresenter::drawTexts(const ViewerModel& model)
     const QString& style = notice.style == NoticeStyle::Quiet ? kQuietNoticeStyle : kFailureNoticeStyle;
     if (parts_.notice.styleSheet() != style)
         parts_.notice.setStyleSheet(style);
-    setLabel(parts_.notice, notice.text);
-    setLabel(parts_.forecastNotice, model.forecast.notice);
+    setNotice(parts_.notice, notice.text);
+    setNotice(parts_.forecastNotice, model.forecast.notice);
 }
 
 } // namespace kp
