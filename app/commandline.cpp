@@ -1,12 +1,10 @@
 #include "app/commandline.h"
 
-#include "app/alert.h"
+#include "app/alertpath.h"
 #include "app/commandlineoptions.h"
 #include "app/csvexport.h"
 #include "app/downloadnotice.h"
-#include "app/forecastalert.h"
 #include "app/forecastdownload.h"
-#include "app/forecastnotice.h"
 #include "app/historyimport.h"
 #include "app/importprogresstext.h"
 #include "app/notifier.h"
@@ -16,12 +14,16 @@
 #include "app/settings.h"
 #include "app/statusjson.h"
 #include "app/summary.h"
+#include "app/transitions.h"
+#include "app/viewertexts.h"
+#include "platform/escapedtext.h"
 
 #include <QCoreApplication>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <unistd.h>
+#include <variant>
 
 namespace kp {
 namespace {
@@ -31,13 +33,20 @@ const QString kProgram = QStringLiteral("kpviewer");
 // Not the user's locale: the same texts for every script.
 const FormatSettings kFixedFormat{QLatin1Char('.'), QLatin1Char(','), QLatin1Char(':')};
 
+// Writes one line to standard error. Any words from outside in it (a server's, a file's) show
+// their control characters escaped: none reaches the terminal raw.
+void writeLine(QTextStream& err, const QString& line)
+{
+    err << escapedControls(line) << '\n';
+    err.flush();
+}
+
 // Writes one message to standard error: the program's name first, on one line.
 void say(QTextStream& err, const QString& message)
 {
     QString line = message;
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    err << kProgram << ": " << line << '\n';
-    err.flush();
+    writeLine(err, kProgram + QStringLiteral(": ") + line);
 }
 
 // The summary on one line: its parts as sentences.
@@ -49,87 +58,123 @@ QString summaryLine(const Summary& summary)
     return sentences.join(QLatin1Char(' '));
 }
 
-// The report a run shows: downloaded into the copy (unless offline), then the copy read. When the
-// download fails and a copy is there, standard error says so and why; nullopt, with `failure`
-// set, when there is nothing to show.
-std::optional<LoadedReport> loadReport(const CommandLineRequest& request, const CommandLineSetup& setup,
-                                       QTextStream& err, QString& failure)
+// A run of the window's model: the report downloaded (unless offline) and read, then each effect
+// its transitions ask for carried out at once (the history's merge, the forecast's copy read and
+// its fetch), except the alerts, which wait until the output is written.
+class ModelRun
 {
-    if (!request.offline) {
-        const FetchOutcome outcome = downloadReport(setup.source, setup.localFile, setup.clock);
-        if (!outcome.ok()) {
-            const CopyState copy = copyState(setup.localFile);
-            const Notice notice = downloadNotice(outcome, copy, kFixedFormat, CopyTime::Utc);
+public:
+    ModelRun(const CommandLineRequest& request, const CommandLineSetup& setup, QTextStream& err,
+             bool forecast)
+        : request_(request), setup_(setup), err_(err),
+          // The file's own warnings name the program already.
+          settings_(setup.settingsFile, [&err](const QString& line) { writeLine(err, line); })
+    {
+        // The settings file is read only for --notify (its threshold and kept states); the command
+        // line keeps no watch.
+        WatchSettings watch;
+        if (request.notify)
+            watch = settings_.watchSettings();
+        watch.refreshAutomatically = false;
+        model_ = initialModel(watch, HistoryRange::Report, kFixedFormat, setup.clock());
+        model_.copyTime = CopyTime::Utc;
+        model_.sources.forecast = forecast && !request.offline && !fetchWays(setup.forecastSource).empty();
+    }
+
+    // Shows the report: false, with `failure` set, when there is nothing to show. When the
+    // download fails and a copy is there, standard error says so and why.
+    bool showReport(QString& failure)
+    {
+        model_ = pressed(std::move(model_)).model;
+        std::optional<FetchOutcome> outcome;
+        if (!request_.offline)
+            outcome = downloadReport(setup_.source, setup_.localFile, setup_.clock);
+        const CopyState copy = copyState(setup_.localFile);
+        if (outcome && !outcome->ok()) {
+            const Notice notice = downloadNotice(*outcome, copy, kFixedFormat, CopyTime::Utc);
             if (!copy.exists) {
                 failure = notice.text;
-                return std::nullopt;
+                return false;
             }
-            say(err, notice.text);
+            say(err_, notice.text);
+        }
+        LoadedReport loaded = readReportCopy(setup_.localFile, kFixedFormat, setup_.clock());
+        if (!loaded.read) {
+            failure = QStringLiteral("cannot read %1: %2").arg(setup_.localFile, loaded.failure);
+            return false;
+        }
+        if (!loaded.whole())
+            say(err_, QStringLiteral("%1 is shown up to the day it could not read: %2")
+                          .arg(setup_.localFile, loaded.failure));
+        apply(reportArrived(std::move(model_),
+                            {outcome, copy, std::move(loaded), setup_.clock(), 0, keptAlert()}));
+        // Why no forecast is shown, or that an older one is; the report is shown all the same.
+        if (!model_.forecast.notice.isEmpty())
+            say(err_, model_.forecast.notice);
+        return true;
+    }
+
+    // The alerts the run decided, under the same rules and the same kept states as the window's:
+    // sent when --notify asks for them, to standard error where no notification service takes one.
+    void sendAlerts()
+    {
+        if (!request_.notify)
+            return;
+        for (const SendAlert& alert : alerts_) {
+            keepAlertState(settings_, alert);
+            if (!sendNotification(alert.message))
+                say(err_, alert.message.summary + QStringLiteral(": ") + alert.message.body);
         }
     }
-    LoadedReport loaded = readReportCopy(setup.localFile, kFixedFormat, setup.clock());
-    if (!loaded.read) {
-        failure = QStringLiteral("cannot read %1: %2").arg(setup.localFile, loaded.failure);
-        return std::nullopt;
-    }
-    if (!loaded.whole())
-        say(err, QStringLiteral("%1 is shown up to the day it could not read: %2")
-                     .arg(setup.localFile, loaded.failure));
-    return loaded;
-}
 
-// The forecast after the report: fetched into its copy beside the report's (unless offline or
-// turned off), then the copy read and placed after the report's points. Why none is shown, or
-// that an older one is, goes to standard error; the report is shown all the same.
-KeptForecast loadForecast(const CommandLineRequest& request, const CommandLineSetup& setup,
-                          const std::vector<KIndexPoint>& report, QTextStream& err)
-{
-    const QString path = forecastCopyPath(setup.localFile);
-    std::optional<FetchOutcome> fetched;
-    if (!request.offline && !fetchWays(setup.forecastSource).empty())
-        fetched = downloadForecast(setup.forecastSource, path, setup.clock);
-    KeptForecast kept = readKeptForecast(path, report, kFixedFormat, setup.clock());
-    const QString notice =
-        forecastNotice(fetched ? &*fetched : nullptr, kept.copy, !kept.shown.empty(), kFixedFormat);
-    if (!notice.isEmpty())
-        say(err, notice);
-    return kept;
-}
+    const ViewerModel& model() const { return model_; }
 
-// Sends an alert to the notification service, or to standard error where none takes it.
-void sendAlert(const AlertMessage& message, QTextStream& err)
-{
-    if (!sendNotification(message))
-        say(err, message.summary + QStringLiteral(": ") + message.body);
-}
+private:
+    AlertState keptAlert() const { return request_.notify ? settings_.alertState() : AlertState{}; }
 
-// The window's alerts, under the same rules and the same kept states: the measured values' (for a
-// report read whole) and the forecast's, each once.
-void alertIfDue(const LoadedReport& loaded, const KeptForecast& forecast, const CommandLineSetup& setup,
-                QTextStream& err)
-{
-    // The file's own warnings name the program already.
-    SettingsFile settings(setup.settingsFile, [&err](const QString& line) {
-        err << line << '\n';
-        err.flush();
-    });
-    const AlertThreshold threshold = settings.watchSettings().threshold;
-    if (loaded.whole()) {
-        const AlertDecision decision =
-            decideAlert(setup.clock(), loaded.content.points, threshold, settings.alertState());
-        if (decision.fire) {
-            settings.setAlertState(decision.nextState);
-            sendAlert(alertMessage(decision, kFixedFormat), err);
-        }
+    void apply(Step step)
+    {
+        model_ = std::move(step.model);
+        for (const Effect& effect : step.effects)
+            std::visit([this](const auto& e) { carryOut(e); }, effect);
     }
-    const ForecastAlertDecision ahead =
-        decideForecastAlert(setup.clock(), forecast.shown, forecast.copy.content.issued, threshold,
-                            settings.forecastAlertState());
-    if (ahead.fire) {
-        settings.setForecastAlertState(ahead.nextState);
-        sendAlert(forecastAlertMessage(ahead, kFixedFormat), err);
+
+    void carryOut(const MergeIntoHistory& merge) { keepInHistory(*merge.report); }
+    void carryOut(const ReadForecastCopy& read) { forecastRead(std::nullopt, read.last); }
+    void carryOut(const FetchForecast&)
+    {
+        const QString path = forecastCopyPath(setup_.localFile);
+        forecastRead(downloadForecast(setup_.forecastSource, path, setup_.clock), true);
     }
-}
+    void carryOut(const SendAlert& alert) { alerts_.push_back(alert); }
+    // Said already, or not asked of a run: a box, the window's reads and choices.
+    void carryOut(const ShowFailure&) {}
+    void carryOut(const FetchReport&) {}
+    void carryOut(const ReadHistory&) {}
+    void carryOut(const SaveRange&) {}
+    void carryOut(const SaveWatchSettings&) {}
+
+    void forecastRead(std::optional<FetchOutcome> fetched, bool last)
+    {
+        ForecastAlertState kept;
+        if (request_.notify && last)
+            kept = settings_.forecastAlertState();
+        apply(forecastArrived(std::move(model_),
+                              {std::move(fetched),
+                               readForecastCopy(forecastCopyPath(setup_.localFile), setup_.clock()), last,
+                               setup_.clock(), kept}));
+    }
+
+    // Every report loaded goes into the history; when it cannot, the report is still shown.
+    void keepInHistory(const LoadedReport& loaded);
+
+    const CommandLineRequest& request_;
+    const CommandLineSetup& setup_;
+    QTextStream& err_;
+    SettingsFile settings_;
+    ViewerModel model_;
+    std::vector<SendAlert> alerts_;
+};
 
 // Opens the history; what its opening says (a damaged file moved aside, no history kept) goes to
 // standard error.
@@ -141,17 +186,14 @@ std::unique_ptr<HistoryStore> openHistory(const CommandLineSetup& setup, QTextSt
     return store;
 }
 
-// Every report loaded goes into the history; when it cannot, the report is still shown.
-void keepInHistory(const LoadedReport& loaded, const CommandLineSetup& setup, QTextStream& err)
+void ModelRun::keepInHistory(const LoadedReport& loaded)
 {
-    if (!latestKnownIndex(loaded.content.points))
-        return;
-    const std::unique_ptr<HistoryStore> store = openHistory(setup, err);
+    const std::unique_ptr<HistoryStore> store = openHistory(setup_, err_);
     if (!store->isOpen())
         return;
     const MergeResult merged = mergeReportIntoHistory(*store, loaded);
     if (!merged.ok)
-        say(err, QStringLiteral("The report was not kept in the history: %1").arg(merged.failure));
+        say(err_, QStringLiteral("The report was not kept in the history: %1").arg(merged.failure));
 }
 
 // --export-csv of the last year or of all time: the report loaded and kept first (a failure is
@@ -160,9 +202,8 @@ int exportHistory(const CommandLineRequest& request, const CommandLineSetup& set
                   QTextStream& err)
 {
     QString failure;
-    if (const std::optional<LoadedReport> loaded = loadReport(request, setup, err, failure))
-        keepInHistory(*loaded, setup, err);
-    else
+    ModelRun reportRun(request, setup, err, false);
+    if (!reportRun.showReport(failure))
         say(err, failure);
     const std::unique_ptr<HistoryStore> store = openHistory(setup, err);
     if (!store->isOpen())
@@ -240,36 +281,30 @@ int run(const CommandLineRequest& request, const CommandLineSetup& setup, QTextS
 {
     if (request.action == CommandLineRequest::Action::ImportHistory)
         return importRecord(setup, out, err);
-    if (request.action == CommandLineRequest::Action::ExportCsv && request.range != CommandLineRequest::Range::Report)
+    if (request.action == CommandLineRequest::Action::ExportCsv &&
+        request.range != CommandLineRequest::Range::Report)
         return exportHistory(request, setup, out, err);
 
     QString failure;
-    const std::optional<LoadedReport> loaded = loadReport(request, setup, err, failure);
-    if (!loaded) {
+    ModelRun reportRun(request, setup, err, true);
+    if (!reportRun.showReport(failure)) {
         say(err, failure);
         if (request.json)
             out << statusLine(errorStatusJson(failure)) << '\n';
         return kExitNothingToShow;
     }
-    keepInHistory(*loaded, setup, err);
-
-    const std::vector<KIndexPoint>& points = loaded->content.points;
-    const KeptForecast forecast = loadForecast(request, setup, points, err);
+    const ViewerModel& model = reportRun.model();
     if (request.action == CommandLineRequest::Action::ExportCsv) {
-        std::vector<CsvRow> rows = reportRows(points);
-        const std::vector<CsvRow> ahead = forecastRows(forecast.shown);
-        rows.insert(rows.end(), ahead.begin(), ahead.end());
-        writeCsv(out, std::move(rows), CsvColumns::TimeValueAndKind);
+        writeCsv(out, csvRows(model), CsvColumns::TimeValueAndKind);
         return kExitShown;
     }
-    const Summary summary = buildSummary(loaded->bytes, points, setup.clock(), kFixedFormat, forecast.shown);
+    const Summary summary = summaryOf(model).value();
     if (request.json)
-        out << statusLine(statusJson(summary, points)) << '\n';
+        out << statusLine(statusJson(summary, reportPoints(model))) << '\n';
     else
         out << summaryLine(summary) << '\n';
     out.flush();
-    if (request.notify)
-        alertIfDue(*loaded, forecast, setup, err);
+    reportRun.sendAlerts();
     return kExitShown;
 }
 

@@ -38,14 +38,20 @@ QString forecastCopyPath(const QString& reportCopy)
     return QFileInfo(reportCopy).dir().filePath(kForecastFileName);
 }
 
-KeptForecast readKeptForecast(const QString& path, const std::vector<KIndexPoint>& report,
-                              const FormatSettings& fs, const QDateTime& now)
+KeptForecast placeForecast(const LoadedForecast& copy, const std::vector<KIndexPoint>& report,
+                           const FormatSettings& fs)
 {
     KeptForecast kept;
-    kept.copy = readForecastCopy(path, now);
+    kept.copy = copy;
     if (kept.copy.usable())
         kept.shown = shownForecast(report, kept.copy.content, fs);
     return kept;
+}
+
+KeptForecast readKeptForecast(const QString& path, const std::vector<KIndexPoint>& report,
+                              const FormatSettings& fs, const QDateTime& now)
+{
+    return placeForecast(readForecastCopy(path, now), report, fs);
 }
 
 } // namespace kp

@@ -57,6 +57,10 @@ struct KeptForecast
     std::vector<KIndexPoint> shown; // shownForecast's points; empty when none is shown
 };
 
+// A copy as read, placed after the report's points (shownForecast, when it reads as a forecast).
+KeptForecast placeForecast(const LoadedForecast& copy, const std::vector<KIndexPoint>& report,
+                           const FormatSettings& fs);
+
 KeptForecast readKeptForecast(const QString& path, const std::vector<KIndexPoint>& report,
                               const FormatSettings& fs, const QDateTime& now);
 

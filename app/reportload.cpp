@@ -23,7 +23,8 @@ LoadedReport readReportCopy(const QString& path, const FormatSettings& fs, const
     loaded.read = readCopyBytes(path, loaded.bytes, loaded.failure);
     if (!loaded.read)
         return loaded;
-    loaded.failure = issuedAheadReason(QStringLiteral("report"), reportIssueTime(loaded.bytes), now);
+    loaded.issued = reportIssueTime(loaded.bytes);
+    loaded.failure = issuedAheadReason(QStringLiteral("report"), loaded.issued, now);
     if (!loaded.failure.isEmpty()) {
         loaded.read = false;
         return loaded;

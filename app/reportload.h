@@ -9,15 +9,17 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 namespace kp {
 
 struct LoadedReport
 {
-    bool read = false;     // the copy could be read and was taken (its content may still be cut short)
-    QByteArray bytes;      // the copy's bytes, when read
-    ReportContent content; // the days up to the first refused date
-    QString failure;       // why the copy could not be read, or where its reading stopped; empty when whole
+    bool read = false;               // the copy could be read and taken (it may still be cut short)
+    QByteArray bytes;                // the copy's bytes, when read
+    ReportContent content;           // the days up to the first refused date
+    std::optional<QDateTime> issued; // its ":Issued:" line, read once here; none when it has none
+    QString failure; // why the copy could not be read, or where its reading stopped; empty when whole
 
     bool whole() const { return read && failure.isEmpty(); }
 };

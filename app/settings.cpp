@@ -1,5 +1,8 @@
 #include "app/settings.h"
 
+#include "app/capturedqtmessages.h"
+#include "platform/escapedtext.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -35,6 +38,33 @@ const struct
     {StormLevel::G3, "G3"},         {StormLevel::G4, "G4"}, {StormLevel::G5, "G5"},
 };
 
+// What Qt said about the file while it was read or written, one warning line each, named like
+// the others. QSettings reads a value written as "@Variant(...)" as a serialized value and prints
+// a line of its own for one of a type nobody knows (the key then keeps its default).
+void sayQtMessages(const QString& path, CapturedQtMessages& captured, const SettingsWarning& warn)
+{
+    for (QString message : captured.take()) {
+        message.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        warn(QStringLiteral("kpviewer: the settings file %1 holds a value that cannot be read (%2); its key "
+                            "keeps its default")
+                 .arg(path, escapedControls(message.trimmed())));
+    }
+}
+
+// A kept moment: ISO 8601 in UTC, as it is written ("2026-12-14T09:00:00Z"). One written by hand
+// without a zone is UTC too, never the local time (which would move it by hours, or make it
+// invalid in the hour a daylight saving change skips). Invalid when the text is no moment.
+QDateTime keptMoment(const QString& text)
+{
+    const QDateTime read = QDateTime::fromString(text, Qt::ISODate);
+    if (read.isValid() && read.timeSpec() != Qt::LocalTime)
+        return read.toUTC();
+    const QDateTime utc = QDateTime::fromString(text + QLatin1Char('Z'), Qt::ISODate);
+    if (utc.isValid())
+        return utc.toUTC();
+    return read.isValid() ? QDateTime(read.date(), read.time(), Qt::UTC) : QDateTime();
+}
+
 // Reads the file as QSettings does; says so once when it is damaged or cannot be read.
 class Reader
 {
@@ -42,6 +72,7 @@ public:
     Reader(const QString& path, const SettingsWarning& warn)
         : settings_(path, QSettings::IniFormat), path_(path), warn_(warn)
     {
+        sayQtMessages(path_, captured_, warn_);
         if (settings_.status() == QSettings::FormatError)
             warn_(QStringLiteral("kpviewer: the settings file %1 is damaged; keys that cannot be read "
                                  "keep their defaults")
@@ -51,10 +82,11 @@ public:
                       .arg(path_));
     }
 
-    // The key's text; nullopt when the key is absent.
+    // The key's text; nullopt when the key is absent, or its value is of a type nobody knows.
     std::optional<QString> text(const QString& key) const
     {
         const QVariant value = settings_.value(key);
+        sayQtMessages(path_, captured_, warn_);
         if (!value.isValid())
             return std::nullopt;
         return value.toString();
@@ -63,7 +95,7 @@ public:
     void outOfRange(const QString& key, const QString& text, const QString& defaultText) const
     {
         warn_(QStringLiteral("kpviewer: %1: %2=%3 is not a valid value; using %4")
-                  .arg(path_, key, text.left(kShownValueLength), defaultText));
+                  .arg(path_, key, escapedControls(text.left(kShownValueLength)), defaultText));
     }
 
     bool flag(const QString& key, bool defaultValue) const
@@ -82,6 +114,8 @@ public:
 private:
     static constexpr qsizetype kShownValueLength = 40; // a long damaged value is cut in the warning
 
+    // Declared first: it catches what Qt says while the file is read, from its first reading on.
+    mutable CapturedQtMessages captured_;
     QSettings settings_;
     const QString& path_;
     const SettingsWarning& warn_;
@@ -161,7 +195,7 @@ AlertState SettingsFile::alertState() const
     const std::optional<QString> levelText = file.text(kLastLevelKey);
     if (!momentText && !levelText)
         return {};
-    const QDateTime moment = QDateTime::fromString(momentText.value_or(QString()), Qt::ISODate);
+    const QDateTime moment = keptMoment(momentText.value_or(QString()));
     const std::optional<StormLevel> level = levelFromKey(levelText.value_or(QString()));
     if (!moment.isValid() || !level) {
         // Half a state is no state: forget both.
@@ -194,7 +228,7 @@ ForecastAlertState SettingsFile::forecastAlertState() const
     const std::optional<QString> text = file.text(kLastForecastIssueKey);
     if (!text)
         return {};
-    const QDateTime issued = QDateTime::fromString(*text, Qt::ISODate);
+    const QDateTime issued = keptMoment(*text);
     if (!issued.isValid()) {
         file.outOfRange(kLastForecastIssueKey, *text, QStringLiteral("none"));
         return {};
@@ -234,7 +268,9 @@ bool SettingsFile::setAlertState(const AlertState& state)
 
 bool SettingsFile::synced(QSettings& file) const
 {
+    CapturedQtMessages captured;
     file.sync();
+    sayQtMessages(path_, captured, warn_);
     if (file.status() == QSettings::AccessError) {
         warn_(QStringLiteral("kpviewer: the settings file %1 cannot be written").arg(path_));
         return false;

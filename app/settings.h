@@ -11,8 +11,9 @@
 //   alerts/lastLevel      active | G1 ... G5, the level alerted then
 //   alerts/lastForecastIssue  the issue time of the last forecast alerted, ISO 8601 UTC (apart from
 //                         the two above: the forecast's alert and the measured values' keep their own)
-// A file that is damaged, or a value that is out of range, gives that key's default and one line
-// on standard error (through the warning sink), never a failure.
+// The two moments are read as UTC also when written by hand without a zone. A file that is
+// damaged, or a value that is out of range or of a type nobody knows, gives that key's default
+// and one line on standard error (through the warning sink), never a failure.
 #pragma once
 
 #include "app/alert.h"

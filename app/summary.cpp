@@ -1,7 +1,6 @@
 #include "app/summary.h"
 
 #include "app/valueage.h"
-#include "report/issuetime.h"
 #include "report/momenttext.h"
 #include "report/stormscale.h"
 
@@ -78,14 +77,14 @@ ForecastSummary forecastSummary(const std::vector<KIndexPoint>& forecast)
     return {text, level >= StormLevel::G1 ? stormLevelColor(level) : QColor()};
 }
 
-Summary buildSummary(QByteArrayView reportBytes, const std::vector<KIndexPoint>& points, const QDateTime& now,
-                     const FormatSettings& fs, const std::vector<KIndexPoint>& forecast)
+Summary buildSummary(const std::optional<QDateTime>& issued, const std::vector<KIndexPoint>& points,
+                     const QDateTime& now, const FormatSettings& fs, const std::vector<KIndexPoint>& forecast)
 {
     Summary summary;
     const ForecastSummary forecastPart = forecastSummary(forecast);
     summary.forecast = forecastPart.text;
     summary.forecastColor = forecastPart.color;
-    if (const std::optional<QDateTime> issued = reportIssueTime(reportBytes))
+    if (issued)
         summary.issued = QStringLiteral("Issued ") + utcMomentText(*issued, fs);
     const std::optional<std::size_t> latest = latestKnownIndex(points);
     if (!latest) {
@@ -128,9 +127,8 @@ QString idleSummaryText()
                           "the current K-index and its storm level.");
 }
 
-QString copyIssueLine(QByteArrayView bytes, const FormatSettings& fs)
+QString copyIssueLine(const std::optional<QDateTime>& issued, const FormatSettings& fs)
 {
-    const std::optional<QDateTime> issued = reportIssueTime(bytes);
     if (!issued)
         return QString();
     return QStringLiteral("\nThe copy's report was issued %1.").arg(utcMomentText(*issued, fs));

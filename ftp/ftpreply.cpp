@@ -1,5 +1,7 @@
 #include "ftp/ftpreply.h"
 
+#include "platform/escapedtext.h"
+
 namespace kp {
 
 namespace {
@@ -14,13 +16,7 @@ QString FtpReply::summary() const
 
 QString printableText(const QByteArray& bytes, qsizetype maxLength)
 {
-    QByteArray shown = bytes.left(maxLength);
-    for (char& c : shown) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f)
-            c = '?';
-    }
-    QString text = QString::fromUtf8(shown);
+    QString text = escapedControls(QString::fromUtf8(bytes.left(maxLength)));
     if (bytes.size() > maxLength)
         text += QStringLiteral("...");
     return text;

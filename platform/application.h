@@ -4,6 +4,8 @@
 // program file's name up to its first dot). Tests replace the box with a recorder.
 #pragma once
 
+#include "platform/failure.h"
+
 #include <QString>
 #include <functional>
 #include <utility>
@@ -16,10 +18,6 @@ using FailureBox = std::function<void(const QString& caption, const QString& mes
 // Installs a replacement for the modal box; returns the one in force before.
 // An empty function restores the real box.
 FailureBox setFailureBox(FailureBox box);
-
-// The box's text for a failure message: a full stop is appended when the last character sorts
-// after "." ("File not found" -> "File not found.").
-QString failureBoxText(const QString& message);
 
 // The application's title: the program file's name up to its first dot.
 QString applicationTitle();

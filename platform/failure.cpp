@@ -10,6 +10,13 @@ ListIndexError::ListIndexError(qsizetype index)
 {
 }
 
+QString failureBoxText(const QString& message)
+{
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
 InOutError fileError(int errnoValue, const QString& path)
 {
     switch (errnoValue) {

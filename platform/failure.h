@@ -42,6 +42,10 @@ public:
     explicit ListIndexError(qsizetype index);
 };
 
+// The failure box's text for a failure message: a full stop is appended when the last character
+// sorts after "." ("File not found" -> "File not found.").
+QString failureBoxText(const QString& message);
+
 // Builds the file failure for an errno value: "File not found", "Invalid filename",
 // "Too many open files", "File access denied", or "I/O error %d". `path` tells a missing file
 // (its directory exists) from a missing directory.

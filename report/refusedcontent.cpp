@@ -1,5 +1,7 @@
 #include "report/refusedcontent.h"
 
+#include "platform/escapedtext.h"
+
 #include <algorithm>
 
 namespace kp {
@@ -15,13 +17,13 @@ constexpr qsizetype kShownScan = 4096;
 QString firstWords(QByteArrayView bytes)
 {
     QString text = QString::fromUtf8(bytes.first(std::min(bytes.size(), kShownScan))).simplified();
-    for (QChar& c : text) {
-        if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter)
-            c = QLatin1Char('?');
-    }
-    if (text.size() > kShownLength)
-        return text.left(kShownLength).trimmed() + QStringLiteral("...");
-    return text;
+    // Bytes that are no UTF-8.
+    text.replace(QChar::ReplacementCharacter, QLatin1Char('?'));
+    if (text.size() <= kShownLength)
+        return escapedControls(text);
+    // Cut before the shown length, not between the two halves of a character beyond the basic plane.
+    const qsizetype cut = text[kShownLength - 1].isHighSurrogate() ? kShownLength - 1 : kShownLength;
+    return escapedControls(QStringView(text).first(cut).trimmed()) + QStringLiteral("...");
 }
 
 QString refusedContentReason(const QByteArray& bytes, const QString& kind)

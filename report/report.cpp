@@ -1,5 +1,6 @@
 #include "report/report.h"
 
+#include "platform/escapedtext.h"
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "report/lines.h"
@@ -114,7 +115,8 @@ void scanDataLine(QStringView line, const FormatSettings& fs, ReportContent& out
     const QStringView day = fieldAt(fields, kDayField);
     const std::optional<QDate> date = reportDate(year, month, day, currentYear);
     if (!date) {
-        throw ConvertError(QStringLiteral("'%1' is not a valid date").arg(dateText(year, month, day)));
+        throw ConvertError(
+            QStringLiteral("'%1' is not a valid date").arg(escapedControls(dateText(year, month, day))));
     }
 
     QString dayLine = dateText(year, month, day) + QStringLiteral(" - ");

@@ -33,6 +33,9 @@ constexpr int kValuesPerRow = 5;
 constexpr int kSqliteCorrupt = 11;
 constexpr int kSqliteNotADatabase = 26;
 constexpr int kSqlitePrimaryCodeMask = 0xff;
+// How often an opening judges the file at its path: again each time another process moved the
+// judged file aside (or changed it) before this one could, and once more after its own move.
+constexpr int kMaxJudgements = 8;
 
 const QString kSchema[] = {
     QStringLiteral("CREATE TABLE kp_values ("
@@ -76,6 +79,12 @@ const QString kSpan = QStringLiteral(
     "SELECT min(moment), max(moment), count(*) FROM kp_values WHERE moment >= ? AND moment <= ?");
 
 std::atomic<int> connectionCount{0};
+
+std::function<void()>& judgedUnusableHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
 
 bool damagedFile(const QSqlError& error)
 {
@@ -132,6 +141,11 @@ HistorySource sourceOf(int stored)
 }
 
 } // namespace
+
+void setJudgedUnusableHook(std::function<void()> hook)
+{
+    judgedUnusableHook() = std::move(hook);
+}
 
 HistoryStore::HistoryStore(const QString& path, const Clock& clock)
     : path_(path), connection_(QStringLiteral("kp_history_%1").arg(connectionCount.fetch_add(1))), clock_(clock)
@@ -228,18 +242,32 @@ HistoryStore::FileState HistoryStore::inspectInTransaction(QSqlDatabase& db)
 
 bool HistoryStore::prepareFile()
 {
-    if (!connect())
-        return false;
-    FileState state = inspect();
-    if (state == FileState::Damaged || state == FileState::NotOurs) {
-        disconnect();
-        QString why;
-        movedAside_ = moveAside(path_, clock_(), &why);
-        if (movedAside_.isEmpty())
-            return fail(QStringLiteral("does not open as kpviewer's history and"), why);
+    FileState state = FileState::Failed;
+    for (int judgement = 1;; ++judgement) {
+        const FileIdentity before = fileIdentity(path_);
         if (!connect())
             return false;
         state = inspect();
+        // A new file made after a move that does not read back either fails below.
+        if ((state != FileState::Damaged && state != FileState::NotOurs) || !movedAside_.isEmpty())
+            break;
+        disconnect();
+        // What was judged is the file that lay at the path from before the connection until now:
+        // another process that judged it too may have moved it aside and made a new store there.
+        const FileIdentity judged = fileIdentity(path_);
+        if (judged.sameFile(before)) {
+            if (judgedUnusableHook())
+                judgedUnusableHook()();
+            const MoveAside moved = moveAsideIfUnchanged(path_, judged, clock_());
+            if (moved.outcome == MoveAside::Outcome::Failed)
+                return fail(QStringLiteral("does not open as kpviewer's history and"), moved.failure);
+            if (moved.outcome == MoveAside::Outcome::Moved)
+                movedAside_ = moved.name;
+        }
+        // Otherwise the file changed since it was judged: it is judged again.
+        if (judgement == kMaxJudgements)
+            return fail(QStringLiteral("could not be read"),
+                        QStringLiteral("it changed each time it was looked at"));
     }
     switch (state) {
     case FileState::Failed:

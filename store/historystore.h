@@ -4,7 +4,8 @@
 // busy timeout let the window and a command line run at once; each merge is one transaction, so
 // the file holds everything from before it or everything from after it, also when the process is
 // killed in the middle. A file that does not open as our store (truncated, garbage, another
-// program's database) is moved aside with the time in its name and a new store is made.
+// program's database) is moved aside with the time in its name and a new store is made; of
+// several processes that open such a file at once, one moves it and the others use the new store.
 //
 // The merge rules, per interval: a gap never replaces a value; a definitive value is never
 // replaced by an estimate (a report or a preliminary record) and replaces any estimate; otherwise
@@ -58,6 +59,11 @@ struct HistorySpan
     qint64 last = 0;
     qint64 count = 0;
 };
+
+// For tests of several processes at once: called each time an opening has judged the file at its
+// path unusable, before that file is moved aside (tests hold processes there so that all of them
+// judge one file before any moves it). None by default.
+void setJudgedUnusableHook(std::function<void()> hook);
 
 class HistoryStore
 {

@@ -1,25 +1,22 @@
 #include "viewer/form1.h"
 
-#include "app/reportdownload.h"
 #include "app/summary.h"
 #include "platform/application.h"
-#include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/windowplacement.h"
 #include "readout/overlay.h"
 #include "readout/readoutstep.h"
 #include "readout/readouttext.h"
-#include "report/issuetime.h"
 #include "ui_form1.h"
-#include "viewer/form1history.h"
-#include "viewer/summaryview.h"
+#include "viewer/historyrunner.h"
+#include "viewer/importdialog.h"
+#include "viewer/presenter.h"
 
 #include <QCloseEvent>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QSystemTrayIcon>
 #include <QTextDocumentFragment>
-#include <limits>
 
 namespace {
 
@@ -40,16 +37,11 @@ constexpr int kReferencePoints = 241;
 constexpr double kNormalLevel = 3;
 constexpr double kCriticalLevel = 4;
 
-// The notice's looks: a failure stands out, a note on how the report came does not.
-const QString kFailureNoticeStyle = QStringLiteral("background: #fff3c4; color: #3a2a00;");
-const QString kQuietNoticeStyle = QStringLiteral("background: #eef1f4; color: #3c4650;");
-
 } // namespace
 
 TForm1::TForm1(const ViewerSettings& settings, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()), settings_(settings),
-      settingsFile_(settings.settingsFile), watch_(settingsFile_.watchSettings()),
-      newestValue_(std::numeric_limits<double>::quiet_NaN())
+      settingsFile_(settings.settingsFile)
 {
     ui_->setupUi(this);
     ch = ui_->ch;
@@ -65,19 +57,18 @@ TForm1::TForm1(const ViewerSettings& settings, QWidget* parent)
     connect(ch, &kp::Chart::afterDraw, this, &TForm1::chAfterDraw);
     connect(ch, &kp::Chart::clickSeries, this, &TForm1::chClickSeries);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(&download_, &kp::Download::finished, this, &TForm1::downloadFinished);
     // F5 presses the load button (a disabled button ignores it, as it ignores a click).
     connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, Button1,
             &QPushButton::click);
     Button1->setToolTip(QStringLiteral("Download the latest report and show it (F5)"));
-    ui_->summary->setText(kp::idleSummaryText());
 
     kp::guarded([this] { FormCreate(); });
-    // The forecast notes the reference lines as FormCreate drew them, before a longer range shown
-    // at start redraws them.
-    setUpForecast();
+    // The model starts from the settings file's choices; the presenter takes the reference lines
+    // as FormCreate drew them.
+    setUpModel();
     setUpHistory();
     setUpWatch();
+    present();
 }
 
 TForm1::~TForm1() = default;
@@ -85,6 +76,11 @@ TForm1::~TForm1() = default;
 QString TForm1::notice() const
 {
     return ui_->notice->isHidden() ? QString() : ui_->notice->text();
+}
+
+QString TForm1::forecastNotice() const
+{
+    return ui_->forecastNotice->isHidden() ? QString() : ui_->forecastNotice->text();
 }
 
 QString TForm1::summaryText() const
@@ -104,19 +100,14 @@ void TForm1::showEvent(QShowEvent* event)
 void TForm1::closeEvent(QCloseEvent* event)
 {
     // Kept watching in the tray: the window only hides, and checks and alerts go on.
-    if (!quitting_ && watch_.keepInTray && tray_ && tray_->isVisible()) {
+    if (!quitting_ && model_.settings.keepInTray && tray_ && tray_->isVisible()) {
         event->ignore();
         hide();
         return;
     }
     // The window does not go while its downloads run: it stops them and waits for the workers.
-    stopForecast();
-    if (download_.isRunning()) {
-        download_.cancel();
-        download_.wait();
-    }
-    if (downloading_)
-        endBusy();
+    stopDownloads();
+    apply(kp::downloadsStopped(model_));
     watchTimer_.stop();
     if (tray_)
         tray_->hide();
@@ -188,121 +179,5 @@ void TForm1::chClickSeries(kp::Series* Series, int ValueIndex, Qt::MouseButton, 
 
 void TForm1::Button1Click()
 {
-    kp::guarded([&] { startDownload(false); });
-}
-
-bool TForm1::startDownload(bool scheduled)
-{
-    // One download at a time: a press during a scheduled check starts nothing.
-    if (downloading_)
-        return false;
-    // The download blocks for up to minutes: it runs on the download's worker thread, and the
-    // press goes on here, on the window thread, once it has ended.
-    const auto job = [source = settings_.source, localFile = settings_.localFile,
-                      clock = settings_.clock](const kp::CancelToken* cancel) {
-        return kp::downloadReport(source, localFile, clock, cancel);
-    };
-    if (!download_.start(job))
-        return false;
-    downloading_ = true;
-    scheduledCheck_ = scheduled;
-    issueBeforeCheck_ = shownIssue_;
-    reportBeforeCheck_ = summary_.has_value();
-    Button1->setEnabled(false);
-    if (!scheduled) {
-        setNotice(QString());
-        setCursor(Qt::BusyCursor);
-        // The text area sets its own I-beam; it shows the busy cursor too while the press runs.
-        memoCursor_ = Memo1->viewport()->cursor();
-        Memo1->viewport()->setCursor(Qt::BusyCursor);
-    }
-    refreshSummary();
-    return true;
-}
-
-void TForm1::endBusy()
-{
-    downloading_ = false;
-    Button1->setEnabled(true);
-    if (!scheduledCheck_) {
-        unsetCursor();
-        Memo1->viewport()->setCursor(memoCursor_);
-    }
-}
-
-void TForm1::downloadFinished(const kp::FetchOutcome& outcome)
-{
-    const bool scheduled = scheduledCheck_;
-    endBusy();
-    if (scheduled)
-        scheduledCheckFinished(outcome);
-    else
-        pressFinished(outcome);
-    emit loadFinished();
-}
-
-void TForm1::pressFinished(const kp::FetchOutcome& outcome)
-{
-    bool shown = false;
-    kp::guarded([&] {
-        const kp::Notice notice =
-            kp::downloadNotice(outcome, kp::copyState(settings_.localFile), settings_.formatSettings);
-        setNotice(notice.text, notice.style);
-        shown = loadLocalReport(notice.style == kp::NoticeStyle::Failure);
-    });
-    // Only a report that came from the network and was read whole counts as a successful check.
-    checkEnded(outcome.ok() && shown);
-}
-
-bool TForm1::loadLocalReport(bool noticeIssueTime)
-{
-    // A file that cannot be read changes nothing shown; a refused date shows the days before it.
-    const kp::LoadedReport loaded =
-        kp::readReportCopy(settings_.localFile, settings_.formatSettings, settings_.clock());
-    if (!loaded.read)
-        throw kp::Failure(loaded.failure);
-    if (noticeIssueTime)
-        setNotice(ui_->notice->text() + kp::copyIssueLine(loaded.bytes, settings_.formatSettings));
-    showLoaded(loaded);
-    if (!loaded.whole())
-        throw kp::Failure(loaded.failure);
-    return true;
-}
-
-void TForm1::showLoaded(const kp::LoadedReport& loaded)
-{
-    showReport(loaded.content);
-    // While a longer range is shown, the report just drawn is kept for the return to 30 days at
-    // once: the forecast after it draws the longer range again over it.
-    reportViewChanged();
-    showSummary(loaded.bytes, loaded.content);
-    if (loaded.whole())
-        considerAlert(loaded.content.points);
-    forecastAfterReport(loaded.content.points);
-    historyAfterLoad(loaded);
-}
-
-void TForm1::showReport(const kp::ReportContent& content)
-{
-    Series1->clear();
-    for (const kp::KIndexPoint& point : content.points)
-        Series1->addValue(point.y, point.label, point.color);
-    Memo1->setPlainText(content.dayLines.join(QLatin1Char('\n')));
-}
-
-void TForm1::showSummary(QByteArrayView bytes, const kp::ReportContent& content)
-{
-    summary_ = kp::buildSummary(bytes, content.points, settings_.clock(), settings_.formatSettings);
-    shownIssue_ = kp::reportIssueTime(bytes);
-    const std::optional<std::size_t> newest = kp::latestKnownIndex(content.points);
-    newestValue_ = newest ? content.points[*newest].y : std::numeric_limits<double>::quiet_NaN();
-    refreshSummary();
-}
-
-void TForm1::setNotice(const QString& text, kp::NoticeStyle style)
-{
-    ui_->notice->setStyleSheet(style == kp::NoticeStyle::Quiet ? kQuietNoticeStyle : kFailureNoticeStyle);
-    ui_->notice->setText(text);
-    ui_->notice->setVisible(!text.isEmpty());
-    noticeStyle_ = text.isEmpty() ? kp::NoticeStyle::None : style;
+    kp::guarded([&] { apply(kp::pressed(model_)); });
 }

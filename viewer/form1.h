@@ -5,19 +5,24 @@
 // it shows NOAA's three-day forecast after the measured values, as a fifth series. It keeps every
 // report in the local history, shows the history's last year or all of it instead of the report's
 // 30 days, imports GFZ Potsdam's record since 1932, and exports the chart and the values.
+//
+// The window is wiring: what it shows is one model (app/viewermodel.h) that only the transitions
+// of app/transitions.h change; events come in (a press, the clock's tick, a download, a forecast,
+// a history read, a choice), the transition's effects are carried out (form1model.cpp), and the
+// presenter (viewer/presenter.h) draws the model. Its files: form1.cpp the form and its handlers,
+// form1chart.cpp the chart's description, form1model.cpp the model's effects, form1watch.cpp the
+// schedule's tick, the settings dialog and the tray, form1history.cpp the range choice, the
+// record's import and the exports.
 #pragma once
 
 #include "app/alert.h"
-#include "app/downloadnotice.h"
-#include "app/forecastdownload.h"
 #include "app/historyimport.h"
 #include "app/historyrange.h"
-#include "app/historytask.h"
 #include "app/notifier.h"
-#include "app/reportload.h"
-#include "app/schedule.h"
 #include "app/settings.h"
-#include "app/summary.h"
+#include "app/shownhistory.h"
+#include "app/transitions.h"
+#include "app/viewermodel.h"
 #include "chart/chart.h"
 #include "chart/lineseries.h"
 #include "chart/pointseries.h"
@@ -31,14 +36,15 @@
 #include "store/historypath.h"
 #include "viewer/chartexport.h"
 
-#include <QByteArrayView>
 #include <QCursor>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -46,8 +52,11 @@
 class QSystemTrayIcon;
 
 namespace kp {
+class HistoryRunner;
+class ImportDialog;
 class RangeChoice;
-}
+class ViewerPresenter;
+} // namespace kp
 
 namespace Ui {
 class TForm1;
@@ -67,7 +76,7 @@ int randomSpreadSeconds();
 // themselves.
 struct ViewerSettings
 {
-    kp::DownloadSource source = kp::builtInReportSource(); // FTP, then HTTPS
+    kp::DownloadSource source = kp::builtInReportSource();           // FTP, then HTTPS
     kp::DownloadSource forecastSource = kp::builtInForecastSource(); // HTTPS; no way: none fetched
     QString localFile = QStringLiteral("DGD.txt");
     kp::FormatSettings formatSettings = kp::FormatSettings::system();
@@ -105,7 +114,7 @@ public:
     QToolButton* csvButton;       // the values of the range shown as CSV
     QToolButton* settingsButton;
     // The forecast, "Forecast" after the four series (its index is 4): on the chart only while a
-    // forecast is shown, null otherwise.
+    // forecast is shown in the report's view, null otherwise.
     kp::LineSeries* Series5 = nullptr;
 
     // Handlers, bound to their components' events when the window is made.
@@ -117,21 +126,25 @@ public:
     void Button1Click();
 
     const kp::ReadoutState& readoutState() const { return readout_; }
+    // What the window shows.
+    const kp::ViewerModel& model() const { return model_; }
     // Why the last download failed (empty when it did not); stays until the next press.
     QString notice() const;
-    bool isDownloading() const { return downloading_; }
+    bool isDownloading() const { return model_.watch.checking != kp::CheckKind::None; }
     // The download a press runs; the window owns it, and closing the window cancels it.
     const kp::Download& download() const { return download_; }
     // The summary line above the day list, as plain text.
     QString summaryText() const;
+    // How often the K-index curve was drawn anew.
+    int curveBuilds() const;
 
     // The watch. A check is due at nextCheckDue() (invalid while none is: before the first
     // successful load, or with refresh turned off); the timer calls checkSchedule() every
     // ViewerSettings::watchTickMs, and it starts the check when the clock has reached that moment.
     void checkSchedule();
-    QDateTime nextCheckDue() const { return due_; }
-    bool isScheduledCheck() const { return downloading_ && scheduledCheck_; }
-    const kp::WatchSettings& watchSettings() const { return watch_; }
+    QDateTime nextCheckDue() const { return model_.watch.due; }
+    bool isScheduledCheck() const { return model_.watch.checking == kp::CheckKind::Scheduled; }
+    const kp::WatchSettings& watchSettings() const { return model_.settings; }
     // Stores the settings in the settings file and applies them.
     void applyWatchSettings(const kp::WatchSettings& settings);
     // Opens the settings dialog (Ctrl+, and the settings button); its OK applies its choices.
@@ -139,31 +152,26 @@ public:
     // The tray icon; null where the desktop has no system tray.
     QSystemTrayIcon* trayIcon() const { return tray_; }
 
-    // The history (form1history.cpp). The range shown: the report's 30 days, or the history's last
+    // The history (form1history.cpp). The range chosen: the report's 30 days, or the history's last
     // year or all of it; the choice is kept in the settings file. A longer range is read off the
-    // window thread (after the first paint when the window opens with it) and drawn when read.
-    kp::HistoryRange range() const;
+    // window thread (after the first paint when the window opens with it) and drawn when read; the
+    // chart keeps what it shows until then.
+    kp::HistoryRange range() const { return model_.history.range; }
     void setRange(kp::HistoryRange range);
     // Whether a merge or a read of the history is waiting or running.
     bool isHistoryBusy() const;
     // The longer range on the chart, once read; null in the report's view or before it is read.
-    const kp::ShownHistory* shownHistory() const;
+    const kp::ShownHistory* shownHistory() const { return kp::drawnHistory(model_); }
     // "Load the record since 1932": the import with its progress dialog (raised when it runs).
     void loadRecord();
-    bool isImportingRecord() const;
+    bool isImportingRecord() const { return model_.history.importing; }
     // The chart as shown to a PNG file and the range's values to a CSV file, where the user says.
     void exportPng();
     void exportCsv();
-    // Whoever draws the report's view (the report, what comes with it) calls this after drawing
-    // while a longer range is shown: what was drawn is kept for the return to 30 days, and the
-    // longer range is drawn again over it.
-    void reportViewChanged();
-    // Whether the chart shows the history's year or all of it rather than the report's view.
-    bool showsLongerRange() const;
-    // The forecast (form1forecast.cpp). Once a report is shown, the kept copy (forecast.txt beside
-    // the report's) is shown after it at once; then a fresh one is fetched on a worker of its own
-    // (never two at once; without a forecast address none is) and the copy shown again. A forecast
-    // that cannot be had leaves the report as it is: the forecast's notice says why, quietly.
+    // The forecast. Once a report is shown, the kept copy (forecast.txt beside the report's) is
+    // shown after it at once; then a fresh one is fetched on a worker of its own (never two at
+    // once; without a forecast address none is) and the copy shown again. A forecast that cannot be
+    // had leaves the report as it is: the forecast's notice says why, quietly.
     QString forecastNotice() const;
     bool isFetchingForecast() const { return forecastDownload_.isRunning(); }
 
@@ -190,105 +198,60 @@ protected:
 private:
     // The chart's static settings and series, as the form description holds them.
     void loadChartDescription();
-    // Starts the download of a press (busy cursor, the notice cleared) or of a scheduled check
-    // (quiet); false when one runs already.
-    bool startDownload(bool scheduled);
-    void downloadFinished(const kp::FetchOutcome& outcome);
-    void pressFinished(const kp::FetchOutcome& outcome);
-    void scheduledCheckFinished(const kp::FetchOutcome& outcome);
-    void endBusy();
-    // Reads the copy and shows it; `noticeIssueTime` adds the copy's issue time to the notice.
-    // True when the whole report is shown.
-    bool loadLocalReport(bool noticeIssueTime);
-    // Shows a report that was read whole or in part, and its summary.
-    void showLoaded(const kp::LoadedReport& loaded);
-    void showReport(const kp::ReportContent& content);
-    void showSummary(QByteArrayView bytes, const kp::ReportContent& content);
-    // The summary line and the tray's tooltip and icon from the last summary and the watch.
-    void refreshSummary();
-    void setNotice(const QString& text, kp::NoticeStyle style = kp::NoticeStyle::Failure);
+
+    // The model (form1model.cpp): a transition's new model is taken, its effects carried out (an
+    // effect whose answer comes at once feeds the next transition, whose effects follow), and the
+    // presenter draws the result; failures for a box are shown last.
+    void setUpModel();
+    void apply(kp::Step step);
+    void carryOut(const kp::Effect& effect);
+    void present();
+    void startReportFetch(bool scheduled);
+    void reportFetchEnded(const kp::FetchOutcome& outcome);
+    void readForecastCopy(const std::optional<kp::FetchOutcome>& fetched, bool last);
+    void startForecastFetch();
+    void sendAlert(const kp::SendAlert& alert);
+    void alertSent(const kp::AlertMessage& message, bool delivered);
+    void historyTaskEnded(kp::HistoryArrival arrival);
+    // Closing: the downloads are cancelled and waited for.
+    void stopDownloads();
 
     // The watch (form1watch.cpp).
     void setUpWatch();
-    // After a check ended (a press, a load at start or a scheduled check): `brought` is whether a
-    // report came from the network and is shown whole.
-    void checkEnded(bool brought);
-    void scheduleNext(const kp::CheckResult& result);
-    int spreadFor(const QDateTime& slot);
-    void considerAlert(const std::vector<kp::KIndexPoint>& points);
-    void alertSent(const kp::AlertMessage& message, bool delivered);
+    int drawSpread() const;
     void setUpTray();
+    void refreshTray();
     void showFromTray();
 
     // The history (form1history.cpp).
-    struct History;
     void setUpHistory();
-    // After a load showed a report: it is kept in the history, and a longer range shown stays.
-    void historyAfterLoad(const kp::LoadedReport& loaded);
-    void requestHistoryRead();
-    void runHistoryTasks();
-    void historyTaskEnded(kp::HistoryTaskResult result, std::optional<kp::HistoryRange> asked);
     void importEnded(const kp::ImportOutcome& outcome, const QString& storeNotice);
-    // The summary's line about the history shown.
-    QString historyLine() const;
     void updateExportControls();
     QString askExportPath(const QString& caption, const QString& filter, const QString& suffix);
-    // A line added to the notice (once), or taken out of it.
-    void appendNoticeLine(const QString& line, kp::NoticeStyle style);
-    void removeNoticeLine(const QString& line);
-    // The forecast (form1forecast.cpp).
-    void setUpForecast();
-    // After a report was shown: its points place the forecast and the now line.
-    void forecastAfterReport(const std::vector<kp::KIndexPoint>& points);
-    // The fetch ended (nullptr: none was tried): the copy read and shown, the notice, the alert.
-    void forecastStepEnded(const kp::FetchOutcome* fetched);
-    void showForecast(const kp::KeptForecast& kept);
-    void setForecastSeries(const std::vector<kp::KIndexPoint>& points);
-    // The reference lines reach X = lastX, or as FormCreate drew them when that is further.
-    void reachReferenceLines(double lastX);
-    void updateNowLine();
-    void considerForecastAlert();
-    // The forecast series came, went or changed: while a longer range is shown, it is kept for the
-    // report's view and the longer range is drawn again without it.
-    void forecastSeriesChanged();
-    // The report's view came back: the reference lines reach over the forecast again, and the now
-    // line stands where now is.
-    void reportViewRestored();
-    // Closing: the fetch is cancelled and waited for.
-    void stopForecast();
 
     std::unique_ptr<Ui::TForm1> ui_;
     ViewerSettings settings_;
     kp::ReadoutState readout_;
+    kp::SettingsFile settingsFile_;
+    kp::ViewerModel model_;
+    std::unique_ptr<kp::ViewerPresenter> presenter_;
+    std::deque<kp::Effect> pending_; // effects still to carry out
+    bool applying_ = false;
+    QStringList failures_; // failures for the box, shown once the model is drawn
+
     kp::Download download_;
+    kp::Download forecastDownload_;
+    std::unique_ptr<kp::HistoryRunner> history_;
     QCursor memoCursor_; // the text area's own cursor, back after a press
-    bool downloading_ = false;
-    bool scheduledCheck_ = false; // the running download is a scheduled check
+    bool busy_ = false;  // the busy pointer shows (a press runs)
     bool centred_ = false;
 
-    kp::SettingsFile settingsFile_;
-    kp::WatchSettings watch_;
     QTimer watchTimer_;
-    bool watching_ = false; // a load has succeeded: checks are scheduled from now on
-    QDateTime due_;
-    int failuresInRow_ = 0;
-    std::optional<QDateTime> shownIssue_; // the issue time of the report shown
-    std::optional<QDateTime> issueBeforeCheck_;
-    bool reportBeforeCheck_ = false;
-    QDateTime spreadSlot_; // the slot the spread was drawn for
-    int spread_ = 0;
     kp::Notifier notifier_;
-    std::optional<kp::Summary> summary_; // the last report's summary; none before the first
-    QString alertLine_;                  // an alert no notification service took
-    double newestValue_;                 // for the tray icon; NaN before a report
     QSystemTrayIcon* tray_ = nullptr;
+    std::optional<double> trayValue_; // the value the tray's picture shows
     bool quitting_ = false;
-    kp::NoticeStyle noticeStyle_ = kp::NoticeStyle::None;
-    std::unique_ptr<History> history_;
 
-    kp::Download forecastDownload_;
-    std::vector<kp::KIndexPoint> reportPoints_; // the report shown: where the forecast and now go
-    kp::KeptForecast forecast_;                 // the forecast as last read
-    int referenceLastX_ = 0;                    // the reference lines' last X as FormCreate drew them
-    QString forecastAlertLine_;                 // a forecast alert no notification service took
+    QPointer<kp::ImportDialog> import_;
+    QString exportFolder_; // where the last export went
 };

@@ -27,6 +27,10 @@ using kptest::endedWith;
 const QString kCopy = QStringLiteral("DGD.txt");
 const QString kRemote = QStringLiteral("pub/latest/DGD.txt");
 const QByteArray kNotAReport = "not a report\r\n";
+// A body that is no report, with a terminal's escape sequences (set the title, clear the screen,
+// the one-byte CSI U+009B written in UTF-8: \302\233), a direction override (U+202E: \342\200\256)
+// and markup.
+const QByteArray kHostileBody = "\x1b]0;owned\x07<b>bold</b>\x1b[2J\302\2332J \342\200\256txet\r\n";
 // When the earlier copies were written: the message names it.
 const QDateTime kCopyWritten(QDate(2026, 12, 14), QTime(10, 5), Qt::UTC);
 const char* const kDecimalLine =
@@ -37,6 +41,7 @@ enum class Ftp {
     Serves,           // pyftpdlib serves the fixture as pub/latest/DGD.txt
     ServesNotAReport, // pyftpdlib serves a file that is no report
     Refused,          // nothing listens on the FTP port
+    ServesHostile,    // pyftpdlib serves kHostileBody
 };
 
 const char* const kNow = "2026-12-14T12:00:00Z";
@@ -132,6 +137,14 @@ const DownloadCase kCases[] = {
      .copy = "DGD.txt",
      .out = kDecimalLine,
      .message = kNotAReportEither,
+     .copyAfter = "DGD.txt"},
+    {.name = "RefusedBodyShownWithItsControlsEscaped",
+     .ftp = Ftp::ServesHostile,
+     .copy = "DGD.txt",
+     .out = kDecimalLine,
+     .message = "kpviewer: The download failed: the server sent something that is not a report: "
+                "\\\\x1b\\]0;owned\\\\x07<b>bold</b>\\\\x1b\\[2J\\\\x9b2J \\\\u202etxet\\. "
+                "Showing the copy of DGD\\.txt from 14\\.12\\.26 10:05 UTC\\.",
      .copyAfter = "DGD.txt"},
     {.name = "BothFailCopyAsJson",
      .ftp = Ftp::Refused,
@@ -329,8 +342,10 @@ TEST_P(CommandLineDownload, ShowsWhatCameOrTheCopy)
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("KPTEST_NOW"), QString::fromLatin1(c.now));
     kptest::PyFtpServer ftp;
-    if (c.ftp == Ftp::Serves || c.ftp == Ftp::ServesNotAReport) {
-        ASSERT_TRUE(ftp.put(kRemote, c.ftp == Ftp::Serves ? fixture(c.ftpFixture) : kNotAReport));
+    if (c.ftp == Ftp::Serves || c.ftp == Ftp::ServesNotAReport || c.ftp == Ftp::ServesHostile) {
+        ASSERT_TRUE(ftp.put(kRemote, c.ftp == Ftp::Serves          ? fixture(c.ftpFixture)
+                                     : c.ftp == Ftp::ServesHostile ? kHostileBody
+                                                                   : kNotAReport));
         ASSERT_TRUE(ftp.start()) << ftp.log().toStdString();
         environment.insert(QStringLiteral("KPTEST_FTP_PORT"), QString::number(ftp.port()));
     } else if (c.ftp == Ftp::Refused) {

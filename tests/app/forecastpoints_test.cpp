@@ -2,6 +2,7 @@
 // an older forecast shown only while it still looks ahead; and the summary's forecast part.
 #include "app/forecastpoints.h"
 #include "app/summary.h"
+#include "report/issuetime.h"
 #include "report/stormscale.h"
 #include "tests/common/testsupport.h"
 
@@ -205,22 +206,23 @@ TEST(ForecastSummary, IsTheSummarysLastPartWhateverTheReportHolds)
     const std::vector<kp::KIndexPoint> shown =
         kp::shownForecast(reportOf(12), forecastFrom(QDate(2026, 12, 14)), kptest::englishFormat());
     ASSERT_FALSE(shown.empty());
-    const kp::Summary summary = kp::buildSummary(":Issued: 0230 UT 14 Dec 2026\n", reportOf(12),
-                                                 utc(2026, 12, 14, 12), kptest::englishFormat(), shown);
+    const kp::Summary summary =
+        kp::buildSummary(kp::reportIssueTime(":Issued: 0230 UT 14 Dec 2026\n"), reportOf(12),
+                         utc(2026, 12, 14, 12), kptest::englishFormat(), shown);
     EXPECT_EQ(summary.plainText(),
               "Issued 14.12.26 02:30 UTC\nLatest Kp 2o at 14.12.26 09:00 UTC\nLevel: quiet\nForecast: quiet");
     EXPECT_FALSE(summary.forecastColor.isValid());
 
     const kp::Summary unknown = kp::buildSummary(
-        QByteArray(), reportOf(0), utc(2026, 12, 14, 12), kptest::englishFormat(),
+        kp::reportIssueTime(QByteArray()), reportOf(0), utc(2026, 12, 14, 12), kptest::englishFormat(),
         kp::shownForecast(reportOf(0), forecastFrom(QDate(2026, 12, 14), std::vector<double>(24, 5.33)),
                           kptest::englishFormat()));
     EXPECT_EQ(unknown.plainText(),
               "The report holds no planetary K value.\nForecast: up to Kp 5+ (G1 minor storm) on 14.12.26");
     EXPECT_EQ(unknown.forecastColor, kp::stormLevelColor(kp::StormLevel::G1));
 
-    const kp::Summary without =
-        kp::buildSummary(QByteArray(), reportOf(12), utc(2026, 12, 14, 12), kptest::englishFormat());
+    const kp::Summary without = kp::buildSummary(kp::reportIssueTime(QByteArray()), reportOf(12),
+                                                 utc(2026, 12, 14, 12), kptest::englishFormat());
     EXPECT_EQ(without.forecast, QString());
     EXPECT_FALSE(without.forecastColor.isValid());
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -80,6 +81,90 @@ TEST_F(SettingsFileTest, HandWrittenFile)
     EXPECT_EQ(file().alertState(),
               (kp::AlertState{QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC), StormLevel::G2}));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// The time zone of this process, set for as long as it lives.
+class ScopedTimeZone
+{
+public:
+    explicit ScopedTimeZone(const char* zone) : had_(qEnvironmentVariableIsSet("TZ")), before_(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        ::tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (had_)
+            qputenv("TZ", before_);
+        else
+            qunsetenv("TZ");
+        ::tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    bool had_;
+    QByteArray before_;
+};
+
+// The kept alert moments are UTC, as they are written: one written by hand without a zone reads
+// as UTC in every time zone (far east, half-hour west, one whose clocks skip that hour); one with
+// a zone keeps it.
+TEST_F(SettingsFileTest, AlertMomentsWithoutAZoneAreUtc)
+{
+    const struct
+    {
+        const char* written;
+        QDateTime moment;
+    } cases[] = {
+        {"2026-12-14T09:00:00", QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC)},
+        {"2026-12-14T09:00", QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC)},
+        {"2026-03-29T02:00:00", QDateTime(QDate(2026, 3, 29), QTime(2, 0), Qt::UTC)},
+        {"2026-12-14T09:00:00Z", QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC)},
+        {"2026-12-14T11:00:00+02:00", QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC)},
+    };
+    for (const char* zone : {"Pacific/Kiritimati", "America/St_Johns", "Europe/Berlin"}) {
+        const ScopedTimeZone inZone(zone);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(zone) + " " + c.written);
+            write(QByteArray("[alerts]\nlastMoment=") + c.written +
+                  "\nlastLevel=G2\nlastForecastIssue=" + c.written + "\n");
+            warnings.clear();
+            const kp::AlertState state = file().alertState();
+            EXPECT_EQ(state.moment.toUTC(), c.moment);
+            EXPECT_EQ(state.moment.timeSpec(), Qt::UTC);
+            EXPECT_EQ(state.level, StormLevel::G2);
+            const kp::ForecastAlertState forecast = file().forecastAlertState();
+            EXPECT_EQ(forecast.issued.toUTC(), c.moment);
+            EXPECT_EQ(forecast.issued.timeSpec(), Qt::UTC);
+            EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+        }
+    }
+}
+
+// QSettings reads a value written as "@Variant(...)" as a serialized value; one of a type nobody
+// knows makes Qt print its own line. It goes through the file's warnings, named like the others,
+// and the key keeps its default.
+TEST_F(SettingsFileTest, SerializedValueOfAnUnknownTypeIsOneNamedWarning)
+{
+    write("[alerts]\nthreshold=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x3zzz)\nlastLevel=G2\n"
+          "[refresh]\nautomatic=false\n");
+    EXPECT_EQ(file().watchSettings(), (kp::WatchSettings{false, false, StormLevel::G1, false}));
+    ASSERT_EQ(warnings.size(), 1) << warnings.join('\n').toStdString();
+    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("kpviewer: "))) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(path())) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("unknown user type"))) << warnings[0].toStdString();
+
+    // Writing reads every section of the file, also one no key of ours is in: the same line.
+    write("[other]\nmine=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x3zzz)\n");
+    warnings.clear();
+    ASSERT_TRUE(file().setChartRange(kp::HistoryRange::All));
+    ASSERT_EQ(warnings.size(), 1) << warnings.join('\n').toStdString();
+    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("kpviewer: the settings file ")))
+        << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("unknown user type"))) << warnings[0].toStdString();
+    EXPECT_EQ(file().chartRange(), kp::HistoryRange::All);
 }
 
 // The forecast's alert keeps its own key: writing either state leaves the other as it was.

@@ -2,6 +2,7 @@
 // issue line.
 #include "app/summary.h"
 #include "platform/formatsettings.h"
+#include "report/issuetime.h"
 #include "report/report.h"
 #include "report/stormscale.h"
 #include "tests/common/testsupport.h"
@@ -147,15 +148,15 @@ TEST(Summary, FromAScannedReport)
          "The newest value is 2 days old."},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(kp::buildSummary(report, content.points, c.now, c.fs).plainText(),
+        EXPECT_EQ(kp::buildSummary(kp::reportIssueTime(report), content.points, c.now, c.fs).plainText(),
                   QString::fromLatin1(c.text));
 }
 
 TEST(Summary, LevelColourAndWarning)
 {
     std::vector<kp::KIndexPoint> points = pointsOf({2, 5.33, kNaN, kNaN});
-    const kp::Summary summary =
-        kp::buildSummary(QByteArray(), points, utc(2026, 12, 20, 0), kptest::englishFormat());
+    const kp::Summary summary = kp::buildSummary(kp::reportIssueTime(QByteArray()), points,
+                                                 utc(2026, 12, 20, 0), kptest::englishFormat());
     EXPECT_EQ(summary.issued, QString()); // no ":Issued:" line: the latest value is still there
     EXPECT_EQ(summary.latest, "Latest Kp 5+ at 14.12.26 03:00 UTC");
     EXPECT_EQ(summary.level, "G1 minor storm");
@@ -165,19 +166,23 @@ TEST(Summary, LevelColourAndWarning)
 
 TEST(Summary, ReportWithoutKnownValues)
 {
-    const kp::Summary summary = kp::buildSummary(":Issued: 0230 UT 14 Dec 2026\n", pointsOf({kNaN, kNaN}),
-                                                 utc(2026, 12, 20, 0), kptest::englishFormat());
+    const kp::Summary summary =
+        kp::buildSummary(kp::reportIssueTime(":Issued: 0230 UT 14 Dec 2026\n"), pointsOf({kNaN, kNaN}),
+                         utc(2026, 12, 20, 0), kptest::englishFormat());
     EXPECT_EQ(summary.plainText(), "Issued 14.12.26 02:30 UTC\nThe report holds no planetary K value.");
     EXPECT_FALSE(summary.levelColor.isValid());
 }
 
 TEST(CopyIssueLine, FromTheCopysIssueLineOrNothing)
 {
-    EXPECT_EQ(kp::copyIssueLine(smallReport(":Issued: 0230 UT 30 Oct 2018\n", "1 2 3 4 5 6 7 8"),
-                                kptest::englishFormat()),
+    EXPECT_EQ(kp::copyIssueLine(
+                  kp::reportIssueTime(smallReport(":Issued: 0230 UT 30 Oct 2018\n", "1 2 3 4 5 6 7 8")),
+                  kptest::englishFormat()),
               "\nThe copy's report was issued 30.10.18 02:30 UTC.");
-    EXPECT_EQ(kp::copyIssueLine(smallReport(QByteArray(), "1 2 3 4 5 6 7 8"), kptest::englishFormat()), QString());
-    EXPECT_EQ(kp::copyIssueLine(QByteArray(), kptest::englishFormat()), QString());
+    EXPECT_EQ(kp::copyIssueLine(kp::reportIssueTime(smallReport(QByteArray(), "1 2 3 4 5 6 7 8")),
+                                kptest::englishFormat()),
+              QString());
+    EXPECT_EQ(kp::copyIssueLine(kp::reportIssueTime(QByteArray()), kptest::englishFormat()), QString());
 }
 
 } // namespace

@@ -197,7 +197,7 @@ const std::vector<ScriptedCase> kCases = {
     {"LineBreakInDirectoryIsNotSent",
      [](FtpScript&, kp::FtpLimits&) {},
      {kUser, kPass, kType},
-     "could not send \"CWD pub/latest/??DELE DGD.txt\": it contains a line break",
+     "could not send \"CWD pub/latest/\\x0d\\x0aDELE DGD.txt\": it contains a line break",
      "pub/latest/\r\nDELE DGD.txt"},
     {"PortRefused",
      [](FtpScript& s, kp::FtpLimits&) { s.replies["PORT"] = "500 Illegal PORT command"; },

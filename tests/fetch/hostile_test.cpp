@@ -127,7 +127,9 @@ std::vector<HostileCase> hostileCases()
          kTestLimits, "waiting for the greeting: not an FTP reply: \"HTTP/1.1 400 Bad Request\""},
         {"BinaryGarbageInsteadOfAGreeting",
          garbage(kptest::kGreeting, QByteArray("\x16\x03\x01\x00\xa5\x01\x00\x00\xa1\x03\x03\r\n", 13)),
-         kTestLimits, "waiting for the greeting: not an FTP reply: \"????\xEF\xBF\xBD???\xEF\xBF\xBD??\""},
+         kTestLimits,
+         "waiting for the greeting: not an FTP reply: "
+         "\"\\x16\\x03\\x01\\x00\xEF\xBF\xBD\\x01\\x00\\x00\xEF\xBF\xBD\\x03\\x03\""},
         {"CodeOutsideTheRangeAfterUser", garbage("USER", "600 Something\r\n"), kTestLimits,
          "waiting for the reply to \"USER anonymous\": not an FTP reply: \"600 Something\""},
         {"FourDigitCodeAfterPass", garbage("PASS", "2300 Logged in\r\n"), kTestLimits,

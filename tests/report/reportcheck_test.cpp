@@ -95,8 +95,8 @@ std::vector<CheckCase> cases()
          kNotAReport + QStringLiteral(":Product: DGD.txt # Date A K-indices A K-indices A K-indices")},
         {"InvalidDateAfterTheMarker", "#  Date\n2026 02 30  5  2 1 1 1 2 2 1 1\n",
          kNotAReport + QStringLiteral("# Date 2026 02 30 5 2 1 1 1 2 2 1 1")},
-        {"ControlCharactersShownAsQuestionMarks", QByteArray("\x01\x02<html>\x7f", 9),
-         kNotAReport + QStringLiteral("?\?<html>?")},
+        {"ControlCharactersShownEscaped", QByteArray("\x01\x02<html>\x7f", 9),
+         kNotAReport + QStringLiteral("\\x01\\x02<html>\\x7f")},
         // Dated after now, or not dated.
         {"IssuedMoreThanADayAfterNow", whole,
          QStringLiteral("the report's issue time, 14.12.2026 02:30 UTC, lies more than a day after now"),

@@ -1,0 +1,59 @@
+#include "app/viewertexts.h"
+
+namespace kp {
+
+std::optional<Summary> summaryOf(const ViewerModel& model)
+{
+    if (!model.report)
+        return std::nullopt;
+    Summary summary = buildSummary(model.report->issued, reportPoints(model), model.now, model.format,
+                                   forecastPoints(model));
+    summary.watch = watchText(model.watch.due, model.watch.checking == CheckKind::Scheduled, model.format);
+    summary.alert = model.alertLine;
+    summary.forecastAlert = model.forecast.alertLine;
+    summary.history = historyLine(model);
+    return summary;
+}
+
+QString historyLine(const ViewerModel& model)
+{
+    const HistoryModel& history = model.history;
+    if (history.range == HistoryRange::Report)
+        return QString();
+    const ShownHistory* shown =
+        history.shown && history.shown->range == history.range ? history.shown.get() : nullptr;
+    if (shown && (shown->recordShown || !history.reading))
+        return shownHistoryText(*shown);
+    return history.reading ? readingHistoryText() : QString();
+}
+
+Notice noticeOf(const ViewerModel& model)
+{
+    Notice notice = model.notice.download;
+    if (notice.text.isEmpty())
+        notice.style = NoticeStyle::None;
+    for (const NoticeLine& line : model.notice.lines) {
+        if (notice.text.isEmpty()) {
+            notice = {line.style, line.text};
+            continue;
+        }
+        notice.text += QLatin1Char('\n') + line.text;
+        if (line.style == NoticeStyle::Failure)
+            notice.style = NoticeStyle::Failure;
+    }
+    return notice;
+}
+
+std::vector<CsvRow> csvRows(const ViewerModel& model)
+{
+    if (model.drawn != HistoryRange::Report) {
+        const ShownHistory* shown = drawnHistory(model);
+        return shown ? historyRows(shown->columns) : std::vector<CsvRow>{};
+    }
+    std::vector<CsvRow> rows = reportRows(reportPoints(model));
+    const std::vector<CsvRow> ahead = forecastRows(forecastPoints(model));
+    rows.insert(rows.end(), ahead.begin(), ahead.end());
+    return rows;
+}
+
+} // namespace kp

@@ -1,0 +1,32 @@
+// What the model says in words, for the window and the command line alike: the summary (with the
+// forecast, the watch, the alerts no service took and the history's line), the notice as one text
+// and one style, and the rows of the range drawn for the CSV export.
+#pragma once
+
+#include "app/csvexport.h"
+#include "app/summary.h"
+#include "app/viewermodel.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace kp {
+
+// The summary of the report shown with everything that comes with it; nullopt before any report
+// (the window then says what the button does).
+std::optional<Summary> summaryOf(const ViewerModel& model);
+
+// What the summary says about the history: the record's credit when its values are shown, that
+// nothing is stored for the range, that it is being read, or nothing in the report's view.
+QString historyLine(const ViewerModel& model);
+
+// The notice above the day list: the download's text, then each line added since; the style is
+// the strongest of them (a failure stands out over a quiet note). Empty text: no notice.
+Notice noticeOf(const ViewerModel& model);
+
+// The values of the range drawn as CSV rows: the report's with the forecast shown after them, or
+// the longer range's stored values. Empty when there are none.
+std::vector<CsvRow> csvRows(const ViewerModel& model);
+
+} // namespace kp
