@@ -98,7 +98,7 @@ public:
             }
             say(err_, notice.text);
         }
-        LoadedReport loaded = readReportCopy(setup_.localFile, kFixedFormat, currentYear(setup_.clock));
+        LoadedReport loaded = readReportCopy(setup_.localFile, kFixedFormat, setup_.clock());
         if (!loaded.read) {
             failure = QStringLiteral("cannot read %1: %2").arg(setup_.localFile, loaded.failure);
             return false;
@@ -144,7 +144,7 @@ private:
     void carryOut(const FetchForecast&)
     {
         const QString path = forecastCopyPath(setup_.localFile);
-        forecastRead(downloadForecast(setup_.forecastSource, path), true);
+        forecastRead(downloadForecast(setup_.forecastSource, path, setup_.clock), true);
     }
     void carryOut(const SendAlert& alert) { alerts_.push_back(alert); }
     // Said already, or not asked of a run: a box, the window's reads and choices.
@@ -160,7 +160,8 @@ private:
         if (request_.notify && last)
             kept = settings_.forecastAlertState();
         apply(forecastArrived(std::move(model_),
-                              {std::move(fetched), readForecastCopy(forecastCopyPath(setup_.localFile)), last,
+                              {std::move(fetched),
+                               readForecastCopy(forecastCopyPath(setup_.localFile), setup_.clock()), last,
                                setup_.clock(), kept}));
     }
 
@@ -209,7 +210,8 @@ int exportHistory(const CommandLineRequest& request, const CommandLineSetup& set
         return kExitNothingToShow;
     const bool year = request.range == CommandLineRequest::Range::Year;
     const HistorySpanAsked span = historyRangeSpan(request.range, setup.clock());
-    const HistoryColumns columns = store->read(span.from, span.to, HistoryStore::Texts::Read, &failure);
+    // The stored values alone: the gaps between them would cost the whole span.
+    const HistoryColumns columns = store->readStored(span.from, span.to, &failure);
     if (!failure.isEmpty()) {
         say(err, failure);
         return kExitNothingToShow;

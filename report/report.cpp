@@ -25,9 +25,6 @@ constexpr char kBlankByte = ' ';
 constexpr int kYearField = 1;
 constexpr int kMonthField = 2;
 constexpr int kDayField = 3;
-constexpr int kFirstKField = 23; // the planetary K values are fields 23 to 30
-constexpr int kValuesPerDay = 8;
-constexpr int kHoursPerValue = 3;
 constexpr double kLowestK = 0;
 constexpr double kHighestK = 9;
 constexpr int kTwoDigitYearWindow = 50; // a short year lies in [currentYear - 50, currentYear + 50)
@@ -124,7 +121,7 @@ void scanDataLine(QStringView line, const FormatSettings& fs, ReportContent& out
 
     QString dayLine = dateText(year, month, day) + QStringLiteral(" - ");
     for (int i = 0; i < kValuesPerDay; ++i) {
-        const QStringView field = fieldAt(fields, kFirstKField + i);
+        const QStringView field = fieldAt(fields, kFirstPlanetaryField + i);
         const int hour = i * kHoursPerValue;
         KIndexPoint point;
         point.x = double(out.points.size());
@@ -202,7 +199,11 @@ bool isDataLine(QByteArrayView line)
 std::optional<QDate> dataLineDate(QByteArrayView line, int currentYear)
 {
     const QString text = QString::fromLatin1(line);
-    const std::vector<QStringView> fields = splitFields(text);
+    return dataLineDate(splitFields(text), currentYear);
+}
+
+std::optional<QDate> dataLineDate(const std::vector<QStringView>& fields, int currentYear)
+{
     return reportDate(fieldAt(fields, kYearField), fieldAt(fields, kMonthField), fieldAt(fields, kDayField),
                       currentYear);
 }

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <QVariant>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -48,25 +49,34 @@ const QString kSchema[] = {
 };
 
 // The merge rules as one statement: insert, or replace the stored value when the new one is
-// definitive and the stored one is not, or when both are of the same standing and the new one
-// was issued later. One statement writes `rows` values: through Qt SQL, a value costs less in
+// definitive and the stored one is not, or when both are of the same standing and the new one was
+// issued later. An issue after now (the last two values bound, UTC seconds) ranks below every
+// other: the new one replaces nothing of its standing, the stored one is replaced by any issue no
+// later than now. One statement writes `rows` values: through Qt SQL, a value costs less in
 // fewer, larger statements.
 QString mergeStatement(int rows)
 {
-    QString statement = QStringLiteral("INSERT INTO kp_values (moment, value, value_text, source, issued) VALUES ");
+    QString statement =
+        QStringLiteral("INSERT INTO kp_values (moment, value, value_text, source, issued) VALUES ");
     for (int i = 0; i < rows; ++i)
         statement += i == 0 ? QStringLiteral("(?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?)");
-    return statement + QStringLiteral(
-        " ON CONFLICT (moment) DO UPDATE SET value = excluded.value, value_text = excluded.value_text, "
-        "source = excluded.source, issued = excluded.issued "
-        "WHERE (excluded.source = 3) > (kp_values.source = 3) "
-        "OR ((excluded.source = 3) = (kp_values.source = 3) AND excluded.issued > kp_values.issued)");
+    return statement +
+           QStringLiteral(" ON CONFLICT (moment) DO UPDATE SET value = excluded.value, value_text = "
+                          "excluded.value_text, "
+                          "source = excluded.source, issued = excluded.issued "
+                          "WHERE (excluded.source = 3) > (kp_values.source = 3) "
+                          "OR ((excluded.source = 3) = (kp_values.source = 3) AND excluded.issued <= ? "
+                          "AND (excluded.issued > kp_values.issued OR kp_values.issued > ?))");
 }
 
-const QString kReadWithTexts = QStringLiteral(
-    "SELECT moment, value, source, value_text FROM kp_values WHERE moment >= ? AND moment < ? ORDER BY moment");
-const QString kReadValues = QStringLiteral(
-    "SELECT moment, value, source FROM kp_values WHERE moment >= ? AND moment < ? ORDER BY moment");
+// The values with from <= moment < to (the first two values bound), no later than now (the third).
+const QString kReadWithTexts =
+    QStringLiteral("SELECT moment, value, source, value_text FROM kp_values "
+                   "WHERE moment >= ? AND moment < ? AND moment <= ? ORDER BY moment");
+const QString kReadValues = QStringLiteral("SELECT moment, value, source FROM kp_values WHERE moment >= ? "
+                                           "AND moment < ? AND moment <= ? ORDER BY moment");
+const QString kSpan = QStringLiteral(
+    "SELECT min(moment), max(moment), count(*) FROM kp_values WHERE moment >= ? AND moment <= ?");
 
 std::atomic<int> connectionCount{0};
 
@@ -355,6 +365,7 @@ MergeResult HistoryStore::merge(const std::vector<HistoryValue>& values, qint64 
     if (!one.prepare(mergeStatement(1)))
         return rollBack(writeFailure(one.lastError()));
 
+    const qint64 now = clock_().toSecsSinceEpoch();
     // Writes the values waiting, as one statement of as many rows as `query` takes.
     std::vector<const HistoryValue*> waiting;
     waiting.reserve(kRowsPerStatement);
@@ -368,6 +379,8 @@ MergeResult HistoryStore::merge(const std::vector<HistoryValue>& values, qint64 
             query.bindValue(at + 3, int(v.source));
             query.bindValue(at + 4, issued);
         }
+        query.bindValue(int(count) * kValuesPerRow, now);
+        query.bindValue(int(count) * kValuesPerRow + 1, now);
         if (!query.exec())
             return false;
         result.changed += query.numRowsAffected();
@@ -385,6 +398,8 @@ MergeResult HistoryStore::merge(const std::vector<HistoryValue>& values, qint64 
             return rollBack(QStringLiteral("the history was not changed: the value at %1 is not a three-hour "
                                            "interval's from a known source")
                                 .arg(v.moment));
+        if (v.moment < kEarliestHistoryMoment || v.moment > now)
+            continue; // never kept
         waiting.push_back(&v);
         if (waiting.size() == kRowsPerStatement) {
             if (!write(many, 0, waiting.size()))
@@ -413,6 +428,17 @@ QString HistoryStore::writeFailure(const QSqlError& error) const
 
 HistoryColumns HistoryStore::read(qint64 from, qint64 to, Texts texts, QString* failure) const
 {
+    return readColumns(from, to, texts, true, failure);
+}
+
+HistoryColumns HistoryStore::readStored(qint64 from, qint64 to, QString* failure) const
+{
+    return readColumns(from, to, Texts::Read, false, failure);
+}
+
+HistoryColumns HistoryStore::readColumns(qint64 from, qint64 to, Texts texts, bool gaps,
+                                         QString* failure) const
+{
     HistoryColumns columns;
     const auto failed = [&](const QSqlError& error) {
         if (failure)
@@ -434,15 +460,16 @@ HistoryColumns HistoryStore::read(qint64 from, qint64 to, Texts texts, QString* 
     const bool withTexts = texts == Texts::Read;
     if (!query.prepare(withTexts ? kReadWithTexts : kReadValues))
         return failed(query.lastError());
-    query.bindValue(0, from);
+    query.bindValue(0, std::max(from, kEarliestHistoryMoment));
     query.bindValue(1, to);
+    query.bindValue(2, clock_().toSecsSinceEpoch());
     if (!query.exec())
         return failed(query.lastError());
     const double gap = std::numeric_limits<double>::quiet_NaN();
     qint64 next = 0; // the moment the next entry of the columns stands for
     while (query.next()) {
         const qint64 moment = query.value(0).toLongLong();
-        if (columns.moments.empty())
+        if (columns.moments.empty() || !gaps)
             next = moment;
         // Gaps up to the value's mark (stored moments lie on the marks).
         for (; next < moment; next += kHistoryStepSeconds) {
@@ -470,8 +497,11 @@ std::optional<HistorySpan> HistoryStore::span() const
         return std::nullopt;
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT min(moment), max(moment), count(*) FROM kp_values")) || !query.next() ||
-        query.value(2).toLongLong() == 0)
+    if (!query.prepare(kSpan))
+        return std::nullopt;
+    query.bindValue(0, kEarliestHistoryMoment);
+    query.bindValue(1, clock_().toSecsSinceEpoch());
+    if (!query.exec() || !query.next() || query.value(2).toLongLong() == 0)
         return std::nullopt;
     return HistorySpan{query.value(0).toLongLong(), query.value(1).toLongLong(), query.value(2).toLongLong()};
 }

@@ -11,12 +11,19 @@
 // replaced by an estimate (a report or a preliminary record) and replaces any estimate; otherwise
 // the value from the later issue wins, and an issue no later than the stored one changes nothing.
 //
+// Nothing dated after now is trusted. Now is the store's clock: it keeps no moment before
+// kEarliestHistoryMoment or after now (a merge passes over such values, and what an older file
+// holds there is never read back), and an issue time after now ranks below every other (a merge
+// issued after now replaces no value of its standing; a value stored with such an issue, by an
+// older kpviewer or before the clock was set back, is replaced by any issue no later than now).
+//
 // A store is used on the thread that made it (Qt SQL's rule); each thread or process opens its own.
 #pragma once
 
 #include "platform/clock.h"
 #include "store/historyvalue.h"
 
+#include <QDateTime>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -61,8 +68,8 @@ void setJudgedUnusableHook(std::function<void()> hook);
 class HistoryStore
 {
 public:
-    // Opens the store at `path`, making it (and its folder) when there is none. `clock` names a
-    // file moved aside.
+    // Opens the store at `path`, making it (and its folder) when there is none. `clock` is the
+    // store's now, and names a file moved aside.
     explicit HistoryStore(const QString& path, const Clock& clock = systemClock());
     ~HistoryStore();
     HistoryStore(const HistoryStore&) = delete;
@@ -77,14 +84,23 @@ public:
     // when it simply opened.
     QString notice() const;
     const QString& path() const { return path_; }
+    // The store's now.
+    QDateTime now() const { return clock_(); }
 
-    // Merges `values` from a source issued at `issued` (UTC seconds) in one transaction.
-    MergeResult merge(const std::vector<HistoryValue>& values, qint64 issued, const MergeProgress& progress = {});
+    // Merges `values` from a source issued at `issued` (UTC seconds) in one transaction; values
+    // before kEarliestHistoryMoment or after now are passed over, as gaps are.
+    MergeResult merge(const std::vector<HistoryValue>& values, qint64 issued,
+                      const MergeProgress& progress = {});
 
     enum class Texts { Skip, Read };
-    // The stored values with from <= moment < to, as columns; the texts only when asked for.
-    // Nothing when the store cannot be read, and then `failure` (when given) says why.
+    // The stored values with from <= moment < to, as columns with a gap at every mark between
+    // them; the texts only when asked for. Nothing when the store cannot be read, and then
+    // `failure` (when given) says why.
     HistoryColumns read(qint64 from, qint64 to, Texts texts = Texts::Skip, QString* failure = nullptr) const;
+    // The same with their texts and without the gaps: one entry per stored value, so the time and
+    // memory taken are in proportion to what is stored, however far apart the values lie (the
+    // export).
+    HistoryColumns readStored(qint64 from, qint64 to, QString* failure = nullptr) const;
     // nullopt when nothing is stored (or the store is not open).
     std::optional<HistorySpan> span() const;
 
@@ -98,6 +114,7 @@ private:
     bool prepareFile();
     bool makeSchema();
     bool fail(const QString& what, const QString& error);
+    HistoryColumns readColumns(qint64 from, qint64 to, Texts texts, bool gaps, QString* failure) const;
     QString writeFailure(const QSqlError& error) const;
 
     QString path_;

@@ -126,13 +126,13 @@ void TForm1::startReportFetch(bool scheduled)
 void TForm1::reportFetchEnded(const kp::FetchOutcome& outcome)
 {
     kp::guarded([&] {
-        const kp::ReportArrival arrival{outcome,
-                                        kp::copyState(settings_.localFile),
-                                        kp::readReportCopy(settings_.localFile, settings_.formatSettings,
-                                                           kp::currentYear(settings_.clock)),
-                                        settings_.clock(),
-                                        drawSpread(),
-                                        settingsFile_.alertState()};
+        const kp::ReportArrival arrival{
+            outcome,
+            kp::copyState(settings_.localFile),
+            kp::readReportCopy(settings_.localFile, settings_.formatSettings, settings_.clock()),
+            settings_.clock(),
+            drawSpread(),
+            settingsFile_.alertState()};
         apply(kp::reportArrived(model_, arrival));
     });
     emit loadFinished();
@@ -140,9 +140,9 @@ void TForm1::reportFetchEnded(const kp::FetchOutcome& outcome)
 
 void TForm1::readForecastCopy(const std::optional<kp::FetchOutcome>& fetched, bool last)
 {
-    const kp::ForecastArrival arrival{fetched,
-                                      kp::readForecastCopy(kp::forecastCopyPath(settings_.localFile)), last,
-                                      settings_.clock(), settingsFile_.forecastAlertState()};
+    const kp::ForecastArrival arrival{
+        fetched, kp::readForecastCopy(kp::forecastCopyPath(settings_.localFile), settings_.clock()), last,
+        settings_.clock(), settingsFile_.forecastAlertState()};
     apply(kp::forecastArrived(model_, arrival));
     if (last)
         emit forecastFinished();
@@ -150,9 +150,11 @@ void TForm1::readForecastCopy(const std::optional<kp::FetchOutcome>& fetched, bo
 
 void TForm1::startForecastFetch()
 {
-    forecastDownload_.start(
-        [source = settings_.forecastSource, copy = kp::forecastCopyPath(settings_.localFile)](
-            const kp::CancelToken* cancel) { return kp::downloadForecast(source, copy, cancel); });
+    forecastDownload_.start([source = settings_.forecastSource,
+                             copy = kp::forecastCopyPath(settings_.localFile),
+                             clock = settings_.clock](const kp::CancelToken* cancel) {
+        return kp::downloadForecast(source, copy, clock, cancel);
+    });
 }
 
 void TForm1::sendAlert(const kp::SendAlert& alert)

@@ -319,6 +319,27 @@ TEST(CommandLineOffline, CopyThatCannotBeReadIsNothingToShow)
     EXPECT_TRUE(run.out.isEmpty());
 }
 
+// Nothing dated after now is trusted: a copy issued in 2099 (put there by hand, or by a kpviewer
+// before this rule) is refused whole, with the reason; nothing is shown and the file stays as it is.
+TEST(CommandLineOffline, CopyIssuedAfterNowIsRefusedWhole)
+{
+    RunFolder folder("DGD.txt");
+    ASSERT_TRUE(folder.ok());
+    const QByteArray ahead = kptest::readAll(folder.copyPath()).replace("14 Dec 2026", "14 Dec 2099");
+    ASSERT_TRUE(kptest::writeAll(folder.copyPath(), ahead));
+    for (const QStringList& arguments :
+         {QStringList{"--summary", "--offline"}, QStringList{"--export-csv", "--offline"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const kptest::ProcessRun run = kpviewer(arguments, folder);
+        EXPECT_TRUE(endedWith(run, kNothingToShow));
+        EXPECT_TRUE(
+            oneMessage(run, QStringLiteral("cannot read DGD.txt: the report's issue time, 14.12.2099 02:30 "
+                                           "UTC, lies more than a day after now")));
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(kptest::readAll(folder.copyPath()) == ahead);
+    }
+}
+
 // A copy whose second day has a date that is no date: the first day is shown, and why no more.
 TEST(CommandLineOffline, CopyReadInPartShowsItsFirstDaysAndSaysWhy)
 {

@@ -18,12 +18,16 @@ using namespace std::chrono_literals;
 
 enum class Served { Forecast, Report };
 
+// When the downloads run: the afternoon after the sample forecast's issue (13.12.2026 22:05 UTC).
+const QDateTime kNow(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC);
+
 struct DownloadCase
 {
     const char* name;
     Served server;
     const char* path; // nullptr: the forecast is turned off (no address)
     QString reason;   // the start of the reason; empty: the forecast comes
+    QDateTime now = kNow;
 };
 
 void PrintTo(const DownloadCase& c, std::ostream* out)
@@ -46,6 +50,15 @@ const DownloadCase kCases[] = {
      kNotAForecast + QStringLiteral(":Product: Daily Geomagnetic Data DGD.txt :Issued:")},
     {"BodyOverTheCap", Served::Forecast, "/big", QStringLiteral("the server sent more than 64 KiB")},
     {"ForecastOff", Served::Forecast, nullptr, {}},
+    // Nothing dated after now is trusted; a clock that runs a day behind still takes it.
+    {"IssuedMoreThanADayAfterNow", Served::Forecast, "/report",
+     QStringLiteral("the forecast's issue time, 13.12.2026 22:05 UTC, lies more than a day after now"),
+     QDateTime(QDate(2026, 12, 12), QTime(22, 4), Qt::UTC)},
+    {"IssuedADayAfterNow",
+     Served::Forecast,
+     "/report",
+     {},
+     QDateTime(QDate(2026, 12, 12), QTime(22, 5), Qt::UTC)},
 };
 
 QByteArray sampleForecast()
@@ -97,7 +110,8 @@ TEST_P(ForecastDownload, OnlyAForecastReplacesTheCopy)
         source.https.connect = 5s;
         source.https.stall = 5s;
 
-        const kp::FetchOutcome outcome = kp::downloadForecast(source, local);
+        const QDateTime now = c.now;
+        const kp::FetchOutcome outcome = kp::downloadForecast(source, local, [now] { return now; });
 
         const bool expected = c.path && c.reason.isEmpty();
         ASSERT_EQ(outcome.attempts.size(), c.path ? 1u : 0u);
@@ -132,13 +146,13 @@ TEST(ForecastCopy, ReadAsTheWindowShowsIt)
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(kp::kForecastFileName);
 
-    const kp::LoadedForecast missing = kp::readForecastCopy(path);
+    const kp::LoadedForecast missing = kp::readForecastCopy(path, kNow);
     EXPECT_FALSE(missing.read);
     EXPECT_FALSE(missing.usable());
     EXPECT_EQ(missing.failure, QStringLiteral("File not found"));
 
     ASSERT_TRUE(kptest::writeAll(path, sampleForecast()));
-    const kp::LoadedForecast kept = kp::readForecastCopy(path);
+    const kp::LoadedForecast kept = kp::readForecastCopy(path, kNow);
     EXPECT_TRUE(kept.read);
     EXPECT_TRUE(kept.usable());
     EXPECT_TRUE(kept.failure.isEmpty());
@@ -148,9 +162,23 @@ TEST(ForecastCopy, ReadAsTheWindowShowsIt)
 
     // A copy put there by hand that is not a forecast: read, but nothing to show.
     ASSERT_TRUE(kptest::writeAll(path, "<html>not a forecast</html>\n"));
-    const kp::LoadedForecast other = kp::readForecastCopy(path);
+    const kp::LoadedForecast other = kp::readForecastCopy(path, kNow);
     EXPECT_TRUE(other.read);
     EXPECT_FALSE(other.usable());
+
+    // A copy issued in 9999 (put there by hand, or by an earlier kpviewer): refused whole with the
+    // reason, nothing shown, the file left as it is.
+    const QByteArray ahead =
+        QByteArray(sampleForecast()).replace(":Issued: 2026 Dec 13", ":Issued: 9999 Dec 13");
+    ASSERT_TRUE(kptest::writeAll(path, ahead));
+    const kp::LoadedForecast future = kp::readForecastCopy(path, kNow);
+    EXPECT_TRUE(future.read);
+    EXPECT_TRUE(future.content.readsAsForecast());
+    EXPECT_FALSE(future.usable());
+    EXPECT_EQ(
+        future.failure,
+        QStringLiteral("the forecast's issue time, 13.12.9999 22:05 UTC, lies more than a day after now"));
+    EXPECT_TRUE(kptest::readAll(path) == ahead);
 }
 
 TEST(ForecastSource, BuiltInComesOverHttpsAlone)

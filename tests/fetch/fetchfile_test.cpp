@@ -148,8 +148,9 @@ const std::vector<ScriptedCase> kCases = {
      },
      kFullTranscript,
      {}},
+    // The bytes before the report's first line, where neither the reader nor the check looks.
     {"EveryByteValueArrivesUnchanged",
-     [](FtpScript& s, kp::FtpLimits&) { s.payload = reportBytes() + binaryBytes(); },
+     [](FtpScript& s, kp::FtpLimits&) { s.payload = binaryBytes() + reportBytes(); },
      kFullTranscript,
      {}},
     {"StrangerDataConnectionClosedThenServerAccepted",

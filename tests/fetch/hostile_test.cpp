@@ -39,6 +39,16 @@ QByteArray sampleReport()
     return kptest::readAll(kptest::fixturePath(QStringLiteral("DGD.txt")));
 }
 
+// The sample report made exactly `size` bytes long by one comment line after its issue line, which
+// the reader passes over: a whole report of that size.
+QByteArray wholeReportOfSize(qsizetype size)
+{
+    const QByteArray sample = sampleReport();
+    const qsizetype afterIssueLine = sample.indexOf('\n', sample.indexOf(":Issued:")) + 1;
+    const QByteArray comment = "#" + QByteArray(size - sample.size() - 3, '.') + "\r\n";
+    return sample.first(afterIssueLine) + comment + sample.sliced(afterIssueLine);
+}
+
 // The sample report's lines over and over, up to `size` bytes.
 QByteArray largeReport(qsizetype size)
 {
@@ -144,7 +154,7 @@ std::vector<HostileCase> hostileCases()
         // Successful in the end.
         {"StrangerConnectsFirst", withFault(Fault::StrangersFirst), kTestLimits, {}},
         {"TwentyStrangersConnectFirst", manyStrangers, kTestLimits, {}},
-        {"LargestReportTaken", withFault(Fault::None, largeReport(kp::kMaxReportSize)), kTestLimits, {}},
+        {"LargestReportTaken", withFault(Fault::None, wholeReportOfSize(kp::kMaxReportSize)), kTestLimits, {}},
         // A transfer past the size limit (or one that never ends) stops there.
         {"HugeReport", withFault(Fault::None, largeReport(kHugeReportSize)), kTestLimits,
          "the file is larger than 1 MiB"},
