@@ -16,10 +16,7 @@ QString FtpReply::summary() const
 
 QString printableText(const QByteArray& bytes, qsizetype maxLength)
 {
-    QString text = escapedControls(QString::fromUtf8(bytes.left(maxLength)));
-    if (bytes.size() > maxLength)
-        text += QStringLiteral("...");
-    return text;
+    return escapedShown(QString::fromUtf8(bytes.left(maxLength)), maxLength, bytes.size() > maxLength);
 }
 
 } // namespace kp

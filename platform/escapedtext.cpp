@@ -1,5 +1,7 @@
 #include "platform/escapedtext.h"
 
+#include <algorithm>
+
 namespace kp {
 namespace {
 
@@ -35,12 +37,12 @@ void appendEscape(QString& out, char32_t code)
         out += QStringLiteral("\\U") + hex(code, 8);
 }
 
-} // namespace
+const QString kCutMark = QStringLiteral("...");
 
-QString escapedControls(QStringView text, LineBreaks lineBreaks)
+// Escapes `text` into `out` while it stays within `maxLength` (negative: no bound); false when a
+// character was left out.
+bool appendEscaped(QString& out, QStringView text, LineBreaks lineBreaks, qsizetype maxLength)
 {
-    QString out;
-    out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         char32_t code = c.unicode();
@@ -49,14 +51,38 @@ QString escapedControls(QStringView text, LineBreaks lineBreaks)
             code = QChar::surrogateToUcs4(c, text[i + 1]);
             units = 2;
         }
+        const qsizetype before = out.size();
         if (c == QLatin1Char('\n') && lineBreaks == LineBreaks::Kept)
             out += c;
         else if (shownEscaped(code))
             appendEscape(out, code);
         else
             out += text.sliced(i, units);
+        if (maxLength >= 0 && out.size() > maxLength) {
+            out.truncate(before);
+            return false;
+        }
         i += units - 1;
     }
+    return true;
+}
+
+} // namespace
+
+QString escapedControls(QStringView text, LineBreaks lineBreaks)
+{
+    QString out;
+    out.reserve(text.size());
+    appendEscaped(out, text, lineBreaks, -1);
+    return out;
+}
+
+QString escapedShown(QStringView text, qsizetype maxLength, bool more)
+{
+    QString out;
+    out.reserve(std::min(text.size(), maxLength));
+    if (!appendEscaped(out, text, LineBreaks::Escaped, maxLength) || more)
+        out += kCutMark;
     return out;
 }
 

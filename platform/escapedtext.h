@@ -19,4 +19,10 @@ enum class LineBreaks { Escaped, Kept };
 // Everything else is unchanged, a backslash included, so a text escaped once comes back the same.
 QString escapedControls(QStringView text, LineBreaks lineBreaks = LineBreaks::Escaped);
 
+// The start of `text` escaped as above, at most `maxLength` characters of the escaped text (never
+// half an escape or half a character beyond the basic plane), then "..." when anything was left
+// out: what was cut here, or, with `more`, what the caller cut before. A message's share of outside
+// text stays as long as it is meant to be, however many escapes it holds.
+QString escapedShown(QStringView text, qsizetype maxLength, bool more = false);
+
 } // namespace kp

@@ -19,11 +19,11 @@ QString firstWords(QByteArrayView bytes)
     QString text = QString::fromUtf8(bytes.first(std::min(bytes.size(), kShownScan))).simplified();
     // Bytes that are no UTF-8.
     text.replace(QChar::ReplacementCharacter, QLatin1Char('?'));
-    if (text.size() <= kShownLength)
-        return escapedControls(text);
-    // Cut before the shown length, not between the two halves of a character beyond the basic plane.
-    const qsizetype cut = text[kShownLength - 1].isHighSurrogate() ? kShownLength - 1 : kShownLength;
-    return escapedControls(QStringView(text).first(cut).trimmed()) + QStringLiteral("...");
+    QString shown = escapedShown(text, kShownLength);
+    // A cut ends in the words before it, not in a blank.
+    if (shown.endsWith(QStringLiteral("...")) && shown.size() > 3 && shown[shown.size() - 4].isSpace())
+        shown.remove(shown.size() - 4, 1);
+    return shown;
 }
 
 QString refusedContentReason(const QByteArray& bytes, const QString& kind)

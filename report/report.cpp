@@ -34,6 +34,8 @@ constexpr qsizetype kReadChunk = 1 << 16;
 // the failure box for minutes. It is shown cut, with kCutMark after it.
 constexpr qsizetype kMaxShownWordLength = 64;
 constexpr QStringView kCutMark = u"...";
+// The most of a refused date's words a failure shows, escaped.
+constexpr qsizetype kMaxShownDateLength = 200;
 
 bool allDigits(QStringView text)
 {
@@ -116,7 +118,7 @@ void scanDataLine(QStringView line, const FormatSettings& fs, ReportContent& out
     const std::optional<QDate> date = reportDate(year, month, day, currentYear);
     if (!date) {
         throw ConvertError(
-            QStringLiteral("'%1' is not a valid date").arg(escapedControls(dateText(year, month, day))));
+            QStringLiteral("'%1' is not a valid date").arg(escapedShown(dateText(year, month, day), kMaxShownDateLength)));
     }
 
     QString dayLine = dateText(year, month, day) + QStringLiteral(" - ");

@@ -68,3 +68,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, EscapedControls, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// A message's share of outside text: never longer than meant, whatever the escapes add, and never
+// cut inside an escape or between the halves of a character beyond the basic plane.
+struct ShownCase
+{
+    const char* name;
+    QString text;
+    qsizetype maxLength;
+    bool more;
+    QString shown;
+};
+
+const ShownCase kShownCases[] = {
+    {"FitsWhole", QStringLiteral("Kp 5-"), 5, false, QStringLiteral("Kp 5-")},
+    {"CutPlainText", QStringLiteral("abcdefgh"), 5, false, QStringLiteral("abcde...")},
+    {"MoreCutBeforeIsMarked", QStringLiteral("abc"), 5, true, QStringLiteral("abc...")},
+    {"EscapesCountTowardsTheLength", QStringLiteral("\x1b\x1b\x1b\x1b"), 10, false,
+     QStringLiteral("\\x1b\\x1b...")},
+    {"NoHalfEscape", QStringLiteral("ab\x1b"), 5, false, QStringLiteral("ab...")},
+    {"NoHalfCharacterBeyondTheBasicPlane", QStringLiteral("ab😀"), 3, false, QStringLiteral("ab...")},
+    {"Empty", QString(), 4, false, QString()},
+};
+
+class EscapedShown : public ::testing::TestWithParam<ShownCase>
+{
+};
+
+TEST_P(EscapedShown, StaysWithinItsLengthAndMarksWhatWasLeftOut)
+{
+    const ShownCase& c = GetParam();
+    const QString shown = kp::escapedShown(c.text, c.maxLength, c.more);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_LE(shown.size(), c.maxLength + 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EscapedShown, ::testing::ValuesIn(kShownCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
