@@ -138,6 +138,19 @@ TEST_F(CheckedSinkTest, AFolderInThePlaceOfTheTarget)
     EXPECT_EQ(entries(folder()), QStringList{kName});
 }
 
+// A rename that fails (a folder came in the target's place meanwhile) is the commit's reason, and
+// the temporary file goes.
+TEST_F(CheckedSinkTest, ARenameThatFailsIsSaid)
+{
+    kp::CheckedSink sink(target(), {100, {}});
+    ASSERT_EQ(sink.open(), QString());
+    ASSERT_EQ(sink.write(newContent(100)), QString());
+    ASSERT_TRUE(QDir().mkpath(QDir(target()).filePath(QStringLiteral("inside"))));
+
+    EXPECT_EQ(sink.commit(), QStringLiteral("could not replace \"%1\": Is a directory").arg(target()));
+    EXPECT_EQ(entries(folder()), QStringList{kName});
+}
+
 // A full file system, with no byte left or with room for a part of the file: the write fails
 // there, says the system's reason, and the earlier copy stays byte for byte.
 struct FullDiskCase
