@@ -96,7 +96,8 @@ QString SmallFileSystem::runTestInChild()
         const QString output = QString::fromLocal8Bit(child.readAll());
         if (!output.contains(QLatin1String("[ RUN      ]"))) {
             // The namespace was not made; the test never ran.
-            refused << QStringLiteral("unshare %1: %2").arg(way.join(' '), output.trimmed());
+            const QString why = output.trimmed().isEmpty() ? child.errorString() : output.trimmed();
+            refused << QStringLiteral("unshare %1: %2").arg(way.join(' '), why);
             continue;
         }
         if (!ended) {
