@@ -17,6 +17,8 @@ namespace {
 // ending, taken only when no file has it yet.
 constexpr int kMaxTemporaryNames = 100;
 constexpr int kRandomEndingLength = 6;
+// Where the process's open files have names, through which a file made without one gets one.
+constexpr char kProcessFiles[] = "/proc/self/fd";
 // Links followed from the target to the file the rename replaces.
 constexpr int kMaxLinkDepth = 128;
 // A new copy's permissions before the umask, as any program's new file.
@@ -67,19 +69,24 @@ QString CheckedSink::open()
     };
     final_ = finalFile(target_);
     const QByteArray finalName = QFile::encodeName(final_);
-    struct stat existing
-    {
-    };
+    struct stat existing = {};
     const bool exists = ::stat(finalName.constData(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
         return cannotCreate(systemReason(EISDIR));
     if (exists && ::access(finalName.constData(), W_OK) != 0)
         return cannotCreate(systemReason(errno));
+    const mode_t mode = exists ? kPrivateFileMode : kNewFileMode;
 
+    // A file without a name in the target's folder, where the file system can make one and /proc
+    // can give it a name later: a process killed while it writes leaves nothing behind. It gets its
+    // name only when it is whole.
+    if (::access(kProcessFiles, X_OK) == 0)
+        fd_ = ::open(QFile::encodeName(QFileInfo(final_).absolutePath()).constData(),
+                     O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    // Elsewhere a named one; it says why when it cannot be made either.
     for (int i = 0; i < kMaxTemporaryNames && fd_ < 0; ++i) {
-        const QString name = final_ + QLatin1Char('.') + randomEnding();
-        fd_ = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                     exists ? kPrivateFileMode : kNewFileMode);
+        const QString name = temporaryName();
+        fd_ = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd_ >= 0)
             temporary_ = name;
         else if (errno != EEXIST)
@@ -90,6 +97,27 @@ QString CheckedSink::open()
     if (exists && ::fchmod(fd_, existing.st_mode & 07777) != 0)
         return cannotCreate(systemReason(errno));
     return {};
+}
+
+QString CheckedSink::temporaryName() const
+{
+    return final_ + QLatin1Char('.') + randomEnding();
+}
+
+int CheckedSink::nameUnnamedFile()
+{
+    const QByteArray handle = QByteArray(kProcessFiles) + '/' + QByteArray::number(fd_);
+    for (int i = 0; i < kMaxTemporaryNames; ++i) {
+        const QString name = temporaryName();
+        const QByteArray encoded = QFile::encodeName(name);
+        if (::linkat(AT_FDCWD, handle.constData(), AT_FDCWD, encoded.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            temporary_ = name;
+            return 0;
+        }
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
 }
 
 QString CheckedSink::write(QByteArrayView bytes)
@@ -132,6 +160,10 @@ QString CheckedSink::commit()
     // device may say so only now.
     if (::fsync(fd_) != 0)
         return failed(QStringLiteral("could not write \"%1\": %2").arg(target_, systemReason(errno)));
+    if (temporary_.isEmpty()) {
+        if (const int error = nameUnnamedFile(); error != 0)
+            return failed(QStringLiteral("could not write \"%1\": %2").arg(target_, systemReason(error)));
+    }
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)

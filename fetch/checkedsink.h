@@ -1,6 +1,7 @@
 // Where the bytes of a fetched file go, whichever way they come: a temporary file beside the
-// target, at most the caller's size cap, and on commit the caller's content check before the
-// temporary file is renamed over the target. Every step that touches the disk is checked on its
+// target (without a name until it is whole, where the file system allows, so a process killed
+// meanwhile leaves nothing behind), at most the caller's size cap, and on commit the caller's content check
+// before the temporary file is renamed over the target. Every step that touches the disk is checked on its
 // own (each write as it happens, the flush to the disk, the close, the rename), so a full disk or
 // a failing device shows at the step where it happens, with the system's reason ("No space left
 // on device"), and never lets a short file replace the target. Anything but a successful commit
@@ -51,6 +52,10 @@ public:
     const QString& target() const { return target_; }
 
 private:
+    // A free name beside the file the rename replaces: its name with a random ending.
+    QString temporaryName() const;
+    // Gives the file made without a name a temporary one; 0, or the system's error.
+    int nameUnnamedFile();
     // Closes and removes the temporary file, if any.
     void discard();
     // Remembers the first failure: the sink takes nothing more after it.
@@ -59,7 +64,7 @@ private:
     QString target_;
     SinkRules rules_;
     QString final_;     // the file the rename replaces: the target, or where its links lead
-    QString temporary_; // empty until open() made it
+    QString temporary_; // the temporary file's name; empty while it has none
     int fd_ = -1;
     QString failure_;
     QByteArray content_;

@@ -56,9 +56,7 @@ QStringList entries(const QString& folder)
 
 mode_t permissions(const QString& path)
 {
-    struct stat status
-    {
-    };
+    struct stat status = {};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
 }
 
@@ -149,6 +147,24 @@ TEST_F(CheckedSinkTest, ARenameThatFailsIsSaid)
 
     EXPECT_EQ(sink.commit(), QStringLiteral("could not replace \"%1\": Is a directory").arg(target()));
     EXPECT_EQ(entries(folder()), QStringList{kName});
+}
+
+// While the new file is written it has no name where the file system allows (a tmpfs does), so
+// a process killed meanwhile leaves nothing beside the copy; it gets one only to be renamed.
+TEST(CheckedSinkOnATmpfs, NothingBesideTheCopyWhileItIsWritten)
+{
+    KPTEST_ON_SMALL_FILE_SYSTEM(disk, 1024 * 1024);
+    const QString target = QDir(disk.path()).filePath(kName);
+    ASSERT_TRUE(kptest::writeAll(target, kEarlier));
+    const QByteArray content = newContent(5 * kChunk);
+    kp::CheckedSink sink(target, {content.size(), {}});
+    ASSERT_EQ(sink.open(), QString());
+    ASSERT_EQ(sink.write(content), QString());
+    EXPECT_EQ(entries(disk.path()), QStringList{kName});
+
+    EXPECT_EQ(sink.commit(), QString());
+    EXPECT_TRUE(kptest::readAll(target) == content);
+    EXPECT_EQ(entries(disk.path()), QStringList{kName});
 }
 
 // A full file system, with no byte left or with room for a part of the file: the write fails
