@@ -436,7 +436,8 @@ TEST_F(CommandLineOnAFullDisk, KeepsTheCopiesAndSaysWhy)
     ASSERT_TRUE(disk.fill()) << disk.failure().toStdString();
 
     QProcessEnvironment environment;
-    environment.insert(QStringLiteral("KPTEST_NOW"), QStringLiteral("2021-06-30T18:00:00Z"));
+    // The servers' report and forecast are current at this moment: either would replace its copy.
+    environment.insert(QStringLiteral("KPTEST_NOW"), QString::fromLatin1(kNow));
     environment.insert(QStringLiteral("KPTEST_HTTPS_URL"), https_->url(QStringLiteral("/report")));
     environment.insert(QStringLiteral("KPTEST_FORECAST_URL"), forecastHttps_->url(QStringLiteral("/report")));
     environment.insert(QStringLiteral("KPTEST_CA_FILE"), caFile());
