@@ -1,12 +1,17 @@
 #include "app/settings.h"
 
 #include "app/capturedqtmessages.h"
+#include "app/settingstext.h"
+#include "fetch/checkedsink.h"
 #include "platform/escapedtext.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QTextStream>
+#include <chrono>
 #include <cstdio>
 
 namespace kp {
@@ -23,6 +28,13 @@ const QString kLastMomentKey = QStringLiteral("alerts/lastMoment");
 const QString kLastLevelKey = QStringLiteral("alerts/lastLevel");
 const QString kChartRangeKey = QStringLiteral("chart/range");
 const QString kLastForecastIssueKey = QStringLiteral("alerts/lastForecastIssue");
+
+// The largest settings file written: far more than the keys above ever take.
+constexpr qint64 kMaxSettingsSize = 1024 * 1024;
+// Longest a write waits for another program's write of the same file (the lock QSettings takes
+// too, beside the file).
+constexpr std::chrono::milliseconds kLockWait{10000};
+const QString kLockSuffix = QStringLiteral(".lock");
 
 const QString kOff = QStringLiteral("off");
 const QString kTrue = QStringLiteral("true");
@@ -238,54 +250,98 @@ ForecastAlertState SettingsFile::forecastAlertState() const
 
 bool SettingsFile::setWatchSettings(const WatchSettings& settings)
 {
-    QSettings file(path_, QSettings::IniFormat);
-    file.setValue(kRefreshKey, settings.refreshAutomatically ? kTrue : kFalse);
-    file.setValue(kLoadAtStartKey, settings.loadAtStart ? kTrue : kFalse);
-    file.setValue(kThresholdKey, thresholdKey(settings.threshold));
-    file.setValue(kKeepInTrayKey, settings.keepInTray ? kTrue : kFalse);
-    return synced(file);
+    return write([&](QVariantMap& file) {
+        file.insert(kRefreshKey, settings.refreshAutomatically ? kTrue : kFalse);
+        file.insert(kLoadAtStartKey, settings.loadAtStart ? kTrue : kFalse);
+        file.insert(kThresholdKey, thresholdKey(settings.threshold));
+        file.insert(kKeepInTrayKey, settings.keepInTray ? kTrue : kFalse);
+    });
 }
 
 bool SettingsFile::setChartRange(HistoryRange range)
 {
-    QSettings file(path_, QSettings::IniFormat);
-    file.setValue(kChartRangeKey, historyRangeKey(range));
-    return synced(file);
+    return write([&](QVariantMap& file) { file.insert(kChartRangeKey, historyRangeKey(range)); });
 }
 
 bool SettingsFile::setAlertState(const AlertState& state)
 {
-    QSettings file(path_, QSettings::IniFormat);
-    if (state.moment.isValid()) {
-        file.setValue(kLastMomentKey, state.moment.toUTC().toString(Qt::ISODate));
-        file.setValue(kLastLevelKey, thresholdKey(state.level));
-    } else {
-        file.remove(kLastMomentKey);
-        file.remove(kLastLevelKey);
-    }
-    return synced(file);
-}
-
-bool SettingsFile::synced(QSettings& file) const
-{
-    CapturedQtMessages captured;
-    file.sync();
-    sayQtMessages(path_, captured, warn_);
-    if (file.status() == QSettings::AccessError) {
-        warn_(QStringLiteral("kpviewer: the settings file %1 cannot be written").arg(path_));
-        return false;
-    }
-    return true;
+    return write([&](QVariantMap& file) {
+        if (state.moment.isValid()) {
+            file.insert(kLastMomentKey, state.moment.toUTC().toString(Qt::ISODate));
+            file.insert(kLastLevelKey, thresholdKey(state.level));
+        } else {
+            file.remove(kLastMomentKey);
+            file.remove(kLastLevelKey);
+        }
+    });
 }
 
 bool SettingsFile::setForecastAlertState(const ForecastAlertState& state)
 {
-    QSettings file(path_, QSettings::IniFormat);
-    if (state.issued.isValid())
-        file.setValue(kLastForecastIssueKey, state.issued.toUTC().toString(Qt::ISODate));
-    else
-        file.remove(kLastForecastIssueKey);
-    return synced(file);
+    return write([&](QVariantMap& file) {
+        if (state.issued.isValid())
+            file.insert(kLastForecastIssueKey, state.issued.toUTC().toString(Qt::ISODate));
+        else
+            file.remove(kLastForecastIssueKey);
+    });
+}
+
+bool SettingsFile::write(const std::function<void(QVariantMap&)>& change) const
+{
+    const auto cannotWrite = [this](const QString& why) {
+        warn_(QStringLiteral("kpviewer: the settings file %1 cannot be written: %2").arg(path_, why));
+        return false;
+    };
+    const QFileInfo file(path_);
+    if (!QDir().mkpath(file.absolutePath()))
+        return cannotWrite(QStringLiteral("its folder %1 cannot be made").arg(file.absolutePath()));
+
+    // Another program's write (the window's and a command line's) goes first; the file is read
+    // after it. A lock that cannot even be made (a full disk, a folder not ours) does not stop
+    // the write: the write itself then says why it fails.
+    QLockFile lock(path_ + kLockSuffix);
+    if (!lock.tryLock(int(kLockWait.count())) && lock.error() == QLockFile::LockFailedError)
+        return cannotWrite(QStringLiteral("another program holds %1").arg(lock.fileName()));
+
+    QVariantMap values;
+    {
+        CapturedQtMessages captured;
+        const QSettings current(path_, QSettings::IniFormat);
+        if (current.status() == QSettings::AccessError && file.exists())
+            return cannotWrite(QStringLiteral("it cannot be read, and what it holds would be lost"));
+        for (const QString& key : current.allKeys()) {
+            if (!key.isEmpty()) // a damaged line's
+                values.insert(key, current.value(key));
+        }
+        sayQtMessages(path_, captured, warn_);
+    }
+    change(values);
+
+    const qint64 earlierSize = file.exists() ? file.size() : -1;
+    const QDateTime earlierTime = file.exists() ? file.lastModified().toUTC() : QDateTime();
+    CheckedSink sink(path_, {kMaxSettingsSize, {}});
+    QString failure = sink.open();
+    if (failure.isEmpty())
+        failure = sink.write(settingsText(values));
+    if (failure.isEmpty())
+        failure = sink.commit();
+    if (!failure.isEmpty())
+        return cannotWrite(failure);
+    keepLaterTime(earlierSize, earlierTime);
+    return true;
+}
+
+void SettingsFile::keepLaterTime(qint64 earlierSize, const QDateTime& earlierTime) const
+{
+    // QSettings reads a file it read before anew only when its size or its time (to the
+    // millisecond) differs; a rewrite of the same size within the same millisecond would be read
+    // as the earlier file.
+    QFile written(path_);
+    if (earlierSize < 0 || written.size() != earlierSize ||
+        written.fileTime(QFileDevice::FileModificationTime).toUTC() > earlierTime)
+        return;
+    if (written.open(QIODevice::ReadOnly))
+        written.setFileTime(earlierTime.addMSecs(1), QFileDevice::FileModificationTime);
 }
 
 } // namespace kp

@@ -1,6 +1,7 @@
 #include "store/historystore.h"
 
 #include "store/movedaside.h"
+#include "store/sqlitereason.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -95,8 +96,7 @@ bool damagedFile(const QSqlError& error)
 
 QString errorText(const QSqlError& error)
 {
-    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return text.isEmpty() ? QStringLiteral("unknown error") : text;
+    return sqliteReason(error);
 }
 
 // Runs one statement that needs no values; the error when it fails.

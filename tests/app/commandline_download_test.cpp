@@ -9,6 +9,7 @@
 #include "testing/testcertificates.h"
 #include "testing/testfiles.h"
 #include "tests/app/commandlineprocess.h"
+#include "tests/common/smallfilesystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -412,5 +413,63 @@ TEST_P(CommandLineDownload, ShowsWhatCameOrTheCopy)
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineDownload, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The working folder on a full file system (a small tmpfs in a mount namespace of its own): the
+// servers bring a good report and a good forecast, neither can be written, and both earlier copies
+// stay byte for byte; the system's reason is said for each, and the earlier copies are shown, as
+// after any failed download.
+class CommandLineOnAFullDisk : public CommandLineDownload
+{
+};
+
+// Room for the two copies and the filler.
+constexpr qint64 kFileSystemSize = 256 * 1024;
+
+TEST_F(CommandLineOnAFullDisk, KeepsTheCopiesAndSaysWhy)
+{
+    KPTEST_ON_SMALL_FILE_SYSTEM(disk, kFileSystemSize);
+    ASSERT_TRUE(httpsStarted_) << https_->log().toStdString();
+    const QString copy = QDir(disk.path()).filePath(kCopy);
+    const QString forecast = QDir(disk.path()).filePath(QStringLiteral("forecast.txt"));
+    ASSERT_TRUE(kptest::writeAll(copy, fixture("DGD-integer-kp.txt")));
+    ASSERT_TRUE(kptest::writeAll(forecast, fixture("forecast-whole.txt")));
+    ASSERT_TRUE(disk.fill()) << disk.failure().toStdString();
+
+    QProcessEnvironment environment;
+    // The servers' report and forecast are current at this moment: either would replace its copy.
+    environment.insert(QStringLiteral("KPTEST_NOW"), QString::fromLatin1(kNow));
+    environment.insert(QStringLiteral("KPTEST_HTTPS_URL"), https_->url(QStringLiteral("/report")));
+    environment.insert(QStringLiteral("KPTEST_FORECAST_URL"), forecastHttps_->url(QStringLiteral("/report")));
+    environment.insert(QStringLiteral("KPTEST_CA_FILE"), caFile());
+    const kptest::ProcessRun run = kptest::runProgram(
+        kptest::kCommandLineRunner, {QStringLiteral("--summary")}, disk.path(), environment);
+
+    // The earlier report is shown.
+    ASSERT_TRUE(endedWith(run, 0));
+    EXPECT_TRUE(
+        run.out.startsWith(QLatin1String("Issued 30.06.21 02:30 UTC. Latest Kp 4o at 30.06.21 15:00 UTC.")))
+        << run.out.toStdString();
+    EXPECT_EQ(run.out.count(QLatin1Char('\n')), 1) << run.out.toStdString();
+    const QStringList messages = run.errLines();
+    ASSERT_EQ(messages.size(), 2) << run.err.toStdString();
+    EXPECT_TRUE(
+        QRegularExpression(QRegularExpression::anchoredPattern(
+                               "kpviewer: The download failed: could not write \"DGD\\.txt\": No space left "
+                               "on device\\. Showing the copy of DGD\\.txt from .* UTC\\."))
+            .match(messages[0])
+            .hasMatch())
+        << messages[0].toStdString();
+    EXPECT_TRUE(QRegularExpression(
+                    QRegularExpression::anchoredPattern(
+                        "kpviewer: The forecast download failed: could not write \"[^\"]*forecast\\.txt\": "
+                        "No space left on device\\. Showing the forecast issued 29\\.06\\.21 22:05 UTC\\."))
+                    .match(messages[1])
+                    .hasMatch())
+        << messages[1].toStdString();
+    EXPECT_TRUE(kptest::readAll(copy) == fixture("DGD-integer-kp.txt")) << "the report's copy changed";
+    EXPECT_TRUE(kptest::readAll(forecast) == fixture("forecast-whole.txt")) << "the kept forecast changed";
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+              (QStringList{kCopy, QStringLiteral("forecast.txt")}));
+}
 
 } // namespace

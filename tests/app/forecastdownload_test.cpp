@@ -4,6 +4,7 @@
 // byte and no temporary file beside it. Then the kept copy as the window reads it.
 #include "app/forecastdownload.h"
 #include "tests/common/reportforecastservers.h"
+#include "tests/common/smallfilesystem.h"
 #include "tests/common/testsupport.h"
 
 #include <QDir>
@@ -138,6 +139,33 @@ TEST_P(ForecastDownload, OnlyAForecastReplacesTheCopy)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ForecastDownload, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The copy on a full file system (a small tmpfs in a mount namespace of its own): a good forecast
+// comes and cannot be written, the download fails with the system's reason, and the earlier copy
+// stays byte for byte.
+class ForecastDownloadOnAFullDisk : public ForecastDownload
+{
+};
+
+TEST_F(ForecastDownloadOnAFullDisk, KeepsTheEarlierCopy)
+{
+    KPTEST_ON_SMALL_FILE_SYSTEM(disk, 128 * 1024);
+    const QString local = QDir(disk.path()).filePath(kp::kForecastFileName);
+    ASSERT_TRUE(kptest::writeAll(local, earlierCopy()));
+    ASSERT_TRUE(disk.fill()) << disk.failure().toStdString();
+    kp::DownloadSource source;
+    source.https.url = servers_->forecast.url(QStringLiteral("/report"));
+    source.https.extraCaCertificates = servers_->certificates.ca();
+
+    const kp::FetchOutcome outcome = kp::downloadForecast(source, local);
+
+    ASSERT_EQ(outcome.attempts.size(), 1u);
+    EXPECT_EQ(outcome.attempts.front().reason,
+              QStringLiteral("could not write \"%1\": No space left on device").arg(local));
+    EXPECT_TRUE(kptest::readAll(local) == earlierCopy()) << "the earlier copy changed";
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+              QStringList{kp::kForecastFileName});
+}
 
 // The copy as the window reads it after a download: usable when it reads as a forecast.
 TEST(ForecastCopy, ReadAsTheWindowShowsIt)

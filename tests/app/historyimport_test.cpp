@@ -7,7 +7,9 @@
 #include "report/record.h"
 #include "testing/recordmaker.h"
 #include "tests/app/recordserversuite.h"
+#include "tests/common/smallfilesystem.h"
 #include "tests/common/testsupport.h"
+#include "tests/ftp/qtprinters.h"
 #include "tests/store/storetestsupport.h"
 
 #include <QDir>
@@ -36,13 +38,13 @@ protected:
         ASSERT_TRUE(dir_.isValid());
     }
 
-    QString storePath() const { return dir_.filePath(QStringLiteral("kpviewer/history.sqlite")); }
+    QString storePath() const { return folder_ + QStringLiteral("/kpviewer/history.sqlite"); }
     // The store, its now the import's (or `now`).
     std::unique_ptr<kp::HistoryStore> openStore(const QDateTime& now = kImportNow) const
     {
         return std::make_unique<kp::HistoryStore>(storePath(), [now] { return now; });
     }
-    QString copyPath() const { return dir_.filePath(QStringLiteral("kpviewer/Kp_ap_since_1932.txt")); }
+    QString copyPath() const { return folder_ + QStringLiteral("/kpviewer/Kp_ap_since_1932.txt"); }
     static const QByteArray& record() { return server_->record(); }
 
     kp::DownloadSource source(const char* path) const
@@ -70,6 +72,8 @@ protected:
     }
 
     QTemporaryDir dir_;
+    // Where the store and the copy lie: the scratch folder, unless a test puts them elsewhere.
+    QString folder_ = dir_.path();
 };
 
 TEST_F(HistoryImport, ImportsTheRecord)
@@ -219,6 +223,35 @@ TEST_F(HistoryImport, CancelLeavesTheStoreAsBefore)
         EXPECT_EQ(kptest::storedRows(storePath()), before);
         // A cancelled download leaves the earlier copy; a cancelled merge, the record that came.
         EXPECT_TRUE(kptest::readAll(copyPath()) == (c.step == kp::ImportStep::Download ? kEarlierCopy : record()));
+    }
+}
+
+// On a full file system (a small tmpfs in a mount namespace of its own) the record that came
+// cannot be written: the import fails with the system's reason, and neither the copy nor the
+// store changes. With no byte free, with room for a part of the record, and with room for all of
+// it but its last few kilobytes.
+TEST_F(HistoryImport, FullDiskLeavesStoreAndCopyAsTheyWere)
+{
+    KPTEST_ON_SMALL_FILE_SYSTEM(disk, record().size() + 512 * 1024);
+    folder_ = disk.path();
+    storeWithAReport();
+    const QStringList before = kptest::storedRows(storePath());
+    const std::unique_ptr<kp::HistoryStore> store = openStore();
+    ASSERT_TRUE(store->isOpen()) << store->failure().toStdString();
+    for (const qint64 free : {qint64(0), qint64(48 * 1024), record().size() - 8 * 1024}) {
+        SCOPED_TRACE(QStringLiteral("%1 bytes free").arg(free).toStdString());
+        ASSERT_LT(free, record().size());
+        ASSERT_TRUE(disk.fill(free)) << disk.failure().toStdString();
+
+        const kp::ImportOutcome outcome = kp::importHistory(source("/record"), *store);
+
+        EXPECT_FALSE(outcome.cancelled);
+        EXPECT_EQ(outcome.failure,
+                  kFailed +
+                      QStringLiteral("could not write \"%1\": No space left on device.").arg(copyPath()));
+        EXPECT_TRUE(kptest::readAll(copyPath()) == kEarlierCopy) << "the earlier copy changed";
+        EXPECT_EQ(kptest::storedRows(storePath()), before);
+        disk.free();
     }
 }
 

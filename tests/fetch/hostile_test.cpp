@@ -105,6 +105,14 @@ kp::FtpLimits shortStallLimit()
     return l;
 }
 
+// Every single wait generous, the whole exchange short: only the overall limit can end it in time.
+kp::FtpLimits shortOverallLimit()
+{
+    kp::FtpLimits l = kTestLimits;
+    l.overall = 1s;
+    return l;
+}
+
 std::vector<HostileCase> hostileCases()
 {
     HostileScript closedWithData = withFault(Fault::ControlClosedMidTransfer, largeReport(kLargeReportSize));
@@ -150,6 +158,12 @@ std::vector<HostileCase> hostileCases()
          "waiting for the reply to \"RETR DGD.txt\": the server closed the connection"},
         {"DataStopsMidTransfer", withFault(Fault::DataStalledMidTransfer, largeReport(kLargeReportSize)),
          shortStallLimit(), "the data transfer stalled: no data for 500 ms"},
+
+        // A server that never stalls and never ends: a byte or a reply line now and then.
+        {"DataThatTrickles", withFault(Fault::TricklingData), shortOverallLimit(),
+         "the data transfer stopped: the download took longer than 1 s in all"},
+        {"GreetingThatDripsOnAndOn", withFault(Fault::DrippingMultiLineReply), shortOverallLimit(),
+         "waiting for the greeting: the download took longer than 1 s in all"},
 
         // Successful in the end.
         {"StrangerConnectsFirst", withFault(Fault::StrangersFirst), kTestLimits, {}},
@@ -210,7 +224,7 @@ TEST_P(HostileServer, ClearReasonAndTheLastGoodCopyKept)
     if (c.script.fault != Fault::ControlClosedMidTransfer) {
         EXPECT_TRUE(record.clientClosedControl);
     }
-    if (c.script.fault == Fault::DataStalledMidTransfer ||
+    if (c.script.fault == Fault::DataStalledMidTransfer || c.script.fault == Fault::TricklingData ||
         (c.script.fault == Fault::ControlClosedMidTransfer && !c.script.closeDataToo)) {
         EXPECT_TRUE(record.clientClosedData);
     }

@@ -4,6 +4,9 @@
 // moments the store never keeps (before 1932, after now), and texts that look like SQL.
 #include "store/historypath.h"
 #include "store/historystore.h"
+#include "store/sqlitereason.h"
+#include "tests/common/smallfilesystem.h"
+#include "tests/ftp/qtprinters.h"
 #include "tests/store/storetestsupport.h"
 
 #include <QDir>
@@ -413,6 +416,77 @@ TEST_F(StoreTest, TextsAreStoredAsTheyCame)
         store.read(kptest::intervalMoment(0), kptest::intervalMoment(1), kp::HistoryStore::Texts::Read);
     ASSERT_EQ(columns.size(), 1u);
     EXPECT_EQ(columns.texts.front(), hostile);
+}
+
+// A full file system (a small tmpfs in a mount namespace of its own): a merge that cannot be
+// written says SQLite's own reason with its code and leaves the store as it was; a store that
+// cannot be made says so too; with room again, both go through.
+TEST(StoreFullDisk, SaysSQLitesReasonAndKeepsTheStore)
+{
+    KPTEST_ON_SMALL_FILE_SYSTEM(disk, 512 * 1024);
+    // A now after every value merged here.
+    const kp::Clock clock = [] { return QDateTime(QDate(2031, 1, 1), QTime(0, 0), Qt::UTC); };
+    const QString path = QDir(disk.path()).filePath(QStringLiteral("kpviewer/history.sqlite"));
+    std::vector<kp::HistoryValue> first;
+    for (qint64 i = 0; i < 100; ++i)
+        first.push_back(kptest::historyValue(i, QStringLiteral("2.33"), R));
+    std::vector<kp::HistoryValue> more;
+    for (qint64 i = 100; i < 20'000; ++i)
+        more.push_back(kptest::historyValue(i, QStringLiteral("%1").arg(i % 9), D));
+    {
+        kp::HistoryStore store(path, clock);
+        ASSERT_TRUE(store.isOpen()) << store.failure().toStdString();
+        ASSERT_TRUE(store.merge(first, kEarly).ok);
+    }
+    const QStringList before = kptest::storedRows(path);
+    kp::HistoryStore store(path, clock);
+    ASSERT_TRUE(store.isOpen()) << store.failure().toStdString();
+    ASSERT_TRUE(disk.fill()) << disk.failure().toStdString();
+
+    const kp::MergeResult merged = store.merge(more, kLater);
+    EXPECT_FALSE(merged.ok);
+    EXPECT_EQ(merged.failure,
+              QStringLiteral("the history \"%1\" could not be written: database or disk is full "
+                             "(SQLite error 13)")
+                  .arg(path));
+    EXPECT_EQ(kptest::storedRows(path), before);
+
+    const QString other = QDir(disk.path()).filePath(QStringLiteral("other/history.sqlite"));
+    const kp::HistoryStore none(other, clock);
+    EXPECT_FALSE(none.isOpen());
+    EXPECT_EQ(none.failure(),
+              QStringLiteral("the history \"%1\" could not use a write-ahead log: database or disk "
+                             "is full (SQLite error 13)")
+                  .arg(other));
+
+    disk.free();
+    EXPECT_TRUE(store.merge(more, kLater).ok);
+    EXPECT_EQ(kptest::storedRows(path).size(), before.size() + qsizetype(more.size()));
+}
+
+// SQLite's reason as the history says it: its text with its code; where Qt's driver passed no text
+// on, SQLite's text for the code; never a reason that says nothing.
+TEST(SqliteReason, TextAndCode)
+{
+    const struct
+    {
+        QSqlError error;
+        const char* reason;
+    } cases[] = {
+        {QSqlError(QStringLiteral("Unable to fetch row"), QStringLiteral("database or disk is full"),
+                   QSqlError::StatementError, QStringLiteral("13")),
+         "database or disk is full (SQLite error 13)"},
+        {QSqlError(QStringLiteral("Unable to commit transaction"), QString(), QSqlError::TransactionError,
+                   QStringLiteral("13")),
+         "database or disk is full (SQLite error 13)"},
+        {QSqlError(QString(), QString(), QSqlError::StatementError, QStringLiteral("4874")),
+         "disk I/O error (SQLite error 4874)"},
+        {QSqlError(QStringLiteral("Unable to begin transaction"), QString(), QSqlError::TransactionError),
+         "Unable to begin transaction"},
+        {QSqlError(), "Qt's SQLite driver gave no reason"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kp::sqliteReason(c.error), QString::fromLatin1(c.reason));
 }
 
 } // namespace
