@@ -5,6 +5,7 @@
 // every other time, so every other check alerts (to no notification service: the summary line
 // takes it). Resident memory is measured after a warm-up and after the two thousand checks; the
 // growth must stay within 2 MiB. No waiting for time: the clock is the injected one.
+#include "app/schedule.h"
 #include "perf/benchmarkmain.h"
 #include "testing/pyftpserver.h"
 #include "viewer/form1.h"
