@@ -1,7 +1,9 @@
 #include "store/historystore.h"
 
+#include "store/historyblocks.h"
 #include "store/movedaside.h"
 #include "store/sqlitereason.h"
+#include "store/sqliteresult.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -9,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QThread>
 #include <QVariant>
 #include <algorithm>
@@ -24,30 +27,54 @@ constexpr char kDriver[] = "QSQLITE";
 // Marks the file as kpviewer's history ("KpHi").
 constexpr qint64 kApplicationId = 0x4B704869;
 // The schema's version; a file of a later version belongs to a newer kpviewer and is left alone.
-constexpr int kSchemaVersion = 1;
+// Version 2 added the packed columns (store/historyblocks.h); a file of version 1 is upgraded in
+// place.
+constexpr int kSchemaVersion = 2;
+constexpr int kOldestUpgradedVersion = 1;
 // How many values a merge writes between two calls of its progress callback.
 constexpr qint64 kProgressEvery = 4096;
 // Values per statement of a merge (five bound values each, far below SQLite's limit of 32766).
 constexpr int kRowsPerStatement = 64;
 constexpr int kValuesPerRow = 5;
-// SQLite's result codes for a file that is not a database or is damaged.
-constexpr int kSqliteCorrupt = 11;
-constexpr int kSqliteNotADatabase = 26;
-constexpr int kSqlitePrimaryCodeMask = 0xff;
 // How often an opening judges the file at its path: again each time another process moved the
 // judged file aside (or changed it) before this one could, and once more after its own move.
 constexpr int kMaxJudgements = 8;
 
-const QString kSchema[] = {
-    QStringLiteral("CREATE TABLE kp_values ("
-                   " moment INTEGER PRIMARY KEY," // the interval's start, UTC seconds since 1970
-                   " value REAL NOT NULL,"
-                   " value_text TEXT NOT NULL," // as the source wrote it
-                   " source INTEGER NOT NULL CHECK (source IN (1, 2, 3)),"
-                   " issued INTEGER NOT NULL)"), // when the source was issued, UTC seconds
-    QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId),
-    QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion),
-};
+// The numbers of the stored sources, as SQL writes a list ("1, 2, 3").
+QString storedSourceList()
+{
+    QStringList numbers;
+    for (const HistorySource source : kStoredHistorySources)
+        numbers << QString::number(int(source));
+    return numbers.join(QLatin1String(", "));
+}
+
+// The definitive record's number, as SQL writes it.
+QString definitive()
+{
+    return QString::number(int(HistorySource::DefinitiveRecord));
+}
+
+// A new store's schema.
+QStringList schema()
+{
+    return {QStringLiteral("CREATE TABLE kp_values ("
+                           " moment INTEGER PRIMARY KEY," // the interval's start, UTC seconds since 1970
+                           " value REAL NOT NULL,"
+                           " value_text TEXT NOT NULL," // as the source wrote it
+                           " source INTEGER NOT NULL CHECK (source IN (%1)),"
+                           " issued INTEGER NOT NULL)") // when the source was issued, UTC seconds
+                .arg(storedSourceList()),
+            historyBlocksTable(), QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId),
+            QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion)};
+}
+
+// What makes a store of version 1 one of version 2: the packed columns' table, built from the
+// rows in the same transaction.
+QStringList upgradeToBlocks()
+{
+    return {historyBlocksTable()};
+}
 
 // The merge rules as one statement: insert, or replace the stored value when the new one is
 // definitive and the stored one is not, or when both are of the same standing and the new one was
@@ -65,17 +92,17 @@ QString mergeStatement(int rows)
            QStringLiteral(" ON CONFLICT (moment) DO UPDATE SET value = excluded.value, value_text = "
                           "excluded.value_text, "
                           "source = excluded.source, issued = excluded.issued "
-                          "WHERE (excluded.source = 3) > (kp_values.source = 3) "
-                          "OR ((excluded.source = 3) = (kp_values.source = 3) AND excluded.issued <= ? "
-                          "AND (excluded.issued > kp_values.issued OR kp_values.issued > ?))");
+                          "WHERE (excluded.source = %1) > (kp_values.source = %1) "
+                          "OR ((excluded.source = %1) = (kp_values.source = %1) AND excluded.issued <= ? "
+                          "AND (excluded.issued > kp_values.issued OR kp_values.issued > ?))")
+               .arg(definitive());
 }
 
-// The values with from <= moment < to (the first two values bound), no later than now (the third).
-const QString kReadWithTexts =
-    QStringLiteral("SELECT moment, value, source, value_text FROM kp_values "
-                   "WHERE moment >= ? AND moment < ? AND moment <= ? ORDER BY moment");
-const QString kReadValues = QStringLiteral("SELECT moment, value, source FROM kp_values WHERE moment >= ? "
-                                           "AND moment < ? AND moment <= ? ORDER BY moment");
+// The values with from <= moment < to (readColumns bounds the span to what the store keeps).
+const QString kReadWithTexts = QStringLiteral("SELECT moment, value, source, value_text FROM kp_values WHERE "
+                                              "moment >= ? AND moment < ? ORDER BY moment");
+const QString kReadValues = QStringLiteral(
+    "SELECT moment, value, source FROM kp_values WHERE moment >= ? AND moment < ? ORDER BY moment");
 const QString kSpan = QStringLiteral(
     "SELECT min(moment), max(moment), count(*) FROM kp_values WHERE moment >= ? AND moment <= ?");
 
@@ -85,13 +112,6 @@ std::function<void()>& judgedUnusableHook()
 {
     static std::function<void()> hook;
     return hook;
-}
-
-bool damagedFile(const QSqlError& error)
-{
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok) & kSqlitePrimaryCodeMask;
-    return ok && (code == kSqliteCorrupt || code == kSqliteNotADatabase);
 }
 
 QString errorText(const QSqlError& error)
@@ -122,24 +142,6 @@ std::optional<QVariant> single(QSqlDatabase& db, const QString& statement, QSqlE
 // How long a statement that found the file locked waits before it is tried again.
 constexpr unsigned long kBusyRetryMs = 10;
 
-// SQLite's SQLITE_BUSY and SQLITE_LOCKED: another connection holds the file for the moment.
-bool isBusy(const QSqlError& error)
-{
-    return error.nativeErrorCode() == QLatin1String("5") || error.nativeErrorCode() == QLatin1String("6");
-}
-
-HistorySource sourceOf(int stored)
-{
-    switch (stored) {
-    case int(HistorySource::Report):
-    case int(HistorySource::PreliminaryRecord):
-    case int(HistorySource::DefinitiveRecord):
-        return HistorySource(stored);
-    default:
-        return HistorySource::None;
-    }
-}
-
 } // namespace
 
 void setJudgedUnusableHook(std::function<void()> hook)
@@ -148,14 +150,16 @@ void setJudgedUnusableHook(std::function<void()> hook)
 }
 
 HistoryStore::HistoryStore(const QString& path, const Clock& clock)
-    : path_(path), connection_(QStringLiteral("kp_history_%1").arg(connectionCount.fetch_add(1))), clock_(clock)
+    : path_(path), connection_(QStringLiteral("kp_history_%1").arg(connectionCount.fetch_add(1))),
+      clock_(clock)
 {
     if (!QSqlDatabase::isDriverAvailable(QLatin1String(kDriver))) {
         failure_ = QStringLiteral("the history cannot be kept: Qt's SQLite driver is missing");
         return;
     }
     if (!QDir().mkpath(QFileInfo(path_).absolutePath())) {
-        failure_ = QStringLiteral("the history cannot be kept: could not make the folder of \"%1\"").arg(path_);
+        failure_ =
+            QStringLiteral("the history cannot be kept: could not make the folder of \"%1\"").arg(path_);
         return;
     }
     open_ = prepareFile();
@@ -211,7 +215,7 @@ HistoryStore::FileState HistoryStore::inspectInTransaction(QSqlDatabase& db)
 {
     QSqlError error;
     const auto failed = [&] {
-        if (damagedFile(error))
+        if (isSqliteDamaged(error))
             return FileState::Damaged;
         fail(QStringLiteral("could not be read"), errorText(error));
         return FileState::Failed;
@@ -222,7 +226,8 @@ HistoryStore::FileState HistoryStore::inspectInTransaction(QSqlDatabase& db)
     const std::optional<QVariant> version = single(db, QStringLiteral("PRAGMA user_version"), &error);
     if (!version)
         return failed();
-    const std::optional<QVariant> tables = single(db, QStringLiteral("SELECT count(*) FROM sqlite_master"), &error);
+    const std::optional<QVariant> tables =
+        single(db, QStringLiteral("SELECT count(*) FROM sqlite_master"), &error);
     if (!tables)
         return failed();
     if (id->toLongLong() == 0 && version->toInt() == 0 && tables->toLongLong() == 0)
@@ -231,13 +236,15 @@ HistoryStore::FileState HistoryStore::inspectInTransaction(QSqlDatabase& db)
         return FileState::NotOurs;
     if (version->toInt() > kSchemaVersion)
         return FileState::Newer;
-    if (version->toInt() < kSchemaVersion)
+    if (version->toInt() < kOldestUpgradedVersion)
         return FileState::NotOurs;
     // Cut files and damaged pages show only when their pages are read: look at every page once.
     const std::optional<QVariant> check = single(db, QStringLiteral("PRAGMA quick_check"), &error);
     if (!check)
         return failed();
-    return check->toString() == QLatin1String("ok") ? FileState::Ours : FileState::Damaged;
+    if (check->toString() != QLatin1String("ok"))
+        return FileState::Damaged;
+    return version->toInt() < kSchemaVersion ? FileState::Older : FileState::Ours;
 }
 
 bool HistoryStore::prepareFile()
@@ -278,6 +285,7 @@ bool HistoryStore::prepareFile()
     case FileState::NotOurs:
         return fail(QStringLiteral("could not be made"), QStringLiteral("a new file does not read back"));
     case FileState::Empty:
+    case FileState::Older:
     case FileState::Ours:
         break;
     }
@@ -289,19 +297,20 @@ bool HistoryStore::prepareFile()
     std::optional<QVariant> mode;
     QElapsedTimer waited;
     waited.start();
-    while (!(mode = single(db, QStringLiteral("PRAGMA journal_mode = WAL"), &error)) && isBusy(error) &&
+    while (!(mode = single(db, QStringLiteral("PRAGMA journal_mode = WAL"), &error)) && isSqliteBusy(error) &&
            waited.elapsed() < kHistoryBusyTimeout.count())
         QThread::msleep(kBusyRetryMs);
     if (!mode || mode->toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
-        return fail(QStringLiteral("could not use a write-ahead log"), mode ? mode->toString() : errorText(error));
+        return fail(QStringLiteral("could not use a write-ahead log"),
+                    mode ? mode->toString() : errorText(error));
     return state == FileState::Ours || makeSchema();
 }
 
 bool HistoryStore::makeSchema()
 {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    // Another process may be making it at the same moment: the write lock is taken first, and
-    // whoever comes second finds it made.
+    // Another process may be making it (or bringing it up to date) at the same moment: the write
+    // lock is taken first, and whoever comes second finds it done.
     if (const auto error = run(db, QStringLiteral("BEGIN IMMEDIATE")))
         return fail(QStringLiteral("could not be made"), errorText(*error));
     QSqlError error;
@@ -311,11 +320,16 @@ bool HistoryStore::makeSchema()
         return fail(QStringLiteral("could not be made"), errorText(error));
     }
     if (version->toInt() == 0) {
-        for (const QString& statement : kSchema) {
+        for (const QString& statement : schema()) {
             if (const auto failed = run(db, statement)) {
                 run(db, QStringLiteral("ROLLBACK"));
                 return fail(QStringLiteral("could not be made"), errorText(*failed));
             }
+        }
+    } else if (version->toInt() < kSchemaVersion) {
+        if (const auto failed = upgradeInTransaction(db)) {
+            run(db, QStringLiteral("ROLLBACK"));
+            return fail(QStringLiteral("could not be brought up to date"), errorText(*failed));
         }
     }
     if (const auto failed = run(db, QStringLiteral("COMMIT"))) {
@@ -325,17 +339,31 @@ bool HistoryStore::makeSchema()
     return true;
 }
 
+std::optional<QSqlError> HistoryStore::upgradeInTransaction(QSqlDatabase& db)
+{
+    // Version 1 to 2: the packed columns, built from every row.
+    for (const QString& statement : upgradeToBlocks()) {
+        if (const auto failed = run(db, statement))
+            return failed;
+    }
+    if (const auto failed = rebuildAllHistoryBlocks(db))
+        return failed;
+    return run(db, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+}
+
 QString HistoryStore::notice() const
 {
     if (!open_)
         return QStringLiteral("No history is kept: %1.").arg(failure_);
     if (!movedAside_.isEmpty())
-        return QStringLiteral("The history was damaged: it was moved aside to \"%1\" and a new one was started.")
+        return QStringLiteral(
+                   "The history was damaged: it was moved aside to \"%1\" and a new one was started.")
             .arg(movedAside_);
     return QString();
 }
 
-MergeResult HistoryStore::merge(const std::vector<HistoryValue>& values, qint64 issued, const MergeProgress& progress)
+MergeResult HistoryStore::merge(const std::vector<HistoryValue>& values, qint64 issued,
+                                const MergeProgress& progress)
 {
     MergeResult result;
     if (!open_) {
@@ -366,9 +394,11 @@ MergeResult HistoryStore::merge(const std::vector<HistoryValue>& values, qint64 
         return rollBack(writeFailure(one.lastError()));
 
     const qint64 now = clock_().toSecsSinceEpoch();
-    // Writes the values waiting, as one statement of as many rows as `query` takes.
+    // Writes the values waiting, as one statement of as many rows as `query` takes. The packed
+    // columns of every block where the statement changed a row are built again at the end.
     std::vector<const HistoryValue*> waiting;
     waiting.reserve(kRowsPerStatement);
+    std::vector<qint64> changedBlocks;
     const auto write = [&](QSqlQuery& query, std::size_t first, std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) {
             const HistoryValue& v = *waiting[first + i];
@@ -383,7 +413,13 @@ MergeResult HistoryStore::merge(const std::vector<HistoryValue>& values, qint64 
         query.bindValue(int(count) * kValuesPerRow + 1, now);
         if (!query.exec())
             return false;
-        result.changed += query.numRowsAffected();
+        const int changed = query.numRowsAffected();
+        result.changed += changed;
+        for (std::size_t i = 0; changed > 0 && i < count; ++i) {
+            const qint64 block = historyBlockOf(waiting[first + i]->moment);
+            if (changedBlocks.empty() || changedBlocks.back() != block)
+                changedBlocks.push_back(block);
+        }
         return true;
     };
 
@@ -411,10 +447,12 @@ MergeResult HistoryStore::merge(const std::vector<HistoryValue>& values, qint64 
         if (!write(one, i, 1))
             return rollBack(writeFailure(one.lastError()));
     }
-    if (progress && !progress(total, total))
-        return rollBack(QString());
     many.finish();
     one.finish();
+    if (const auto error = rebuildHistoryBlocks(db, std::move(changedBlocks)))
+        return rollBack(writeFailure(*error));
+    if (progress && !progress(total, total))
+        return rollBack(QString());
     if (const auto error = run(db, QStringLiteral("COMMIT")))
         return rollBack(writeFailure(*error));
     result.ok = true;
@@ -442,7 +480,8 @@ HistoryColumns HistoryStore::readColumns(qint64 from, qint64 to, Texts texts, bo
     HistoryColumns columns;
     const auto failed = [&](const QSqlError& error) {
         if (failure)
-            *failure = QStringLiteral("the history \"%1\" could not be read: %2").arg(path_, errorText(error));
+            *failure =
+                QStringLiteral("the history \"%1\" could not be read: %2").arg(path_, errorText(error));
         return HistoryColumns();
     };
     if (failure)
@@ -452,19 +491,47 @@ HistoryColumns HistoryStore::readColumns(qint64 from, qint64 to, Texts texts, bo
             *failure = failure_;
         return columns;
     }
+    // Nothing before 1932 or after now is read back, also from a file written before that rule.
+    from = std::max(from, kEarliestHistoryMoment);
+    to = std::min(to, clock_().toSecsSinceEpoch() + 1);
     if (from >= to)
         return columns;
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlError error;
+    if (texts == Texts::Skip && gaps) {
+        // The packed columns: a BLOB or two a year, whatever the span holds.
+        switch (readHistoryBlocks(db, from, to, columns, error)) {
+        case BlockRead::Done:
+            return columns;
+        case BlockRead::Failed:
+            return failed(error);
+        case BlockRead::Damaged:
+            break; // the rows hold the same values
+        }
+    }
+    if (!readRows(db, from, to, texts, gaps, columns, error))
+        return failed(error);
+    return columns;
+}
+
+bool HistoryStore::readRows(QSqlDatabase& db, qint64 from, qint64 to, Texts texts, bool gaps,
+                            HistoryColumns& columns, QSqlError& error) const
+{
+    columns = HistoryColumns();
     QSqlQuery query(db);
     query.setForwardOnly(true);
     const bool withTexts = texts == Texts::Read;
+    const auto failed = [&] {
+        error = query.lastError();
+        columns = HistoryColumns();
+        return false;
+    };
     if (!query.prepare(withTexts ? kReadWithTexts : kReadValues))
-        return failed(query.lastError());
-    query.bindValue(0, std::max(from, kEarliestHistoryMoment));
+        return failed();
+    query.bindValue(0, from);
     query.bindValue(1, to);
-    query.bindValue(2, clock_().toSecsSinceEpoch());
     if (!query.exec())
-        return failed(query.lastError());
+        return failed();
     const double gap = std::numeric_limits<double>::quiet_NaN();
     qint64 next = 0; // the moment the next entry of the columns stands for
     while (query.next()) {
@@ -481,14 +548,14 @@ HistoryColumns HistoryStore::readColumns(qint64 from, qint64 to, Texts texts, bo
         }
         columns.moments.push_back(moment);
         columns.values.push_back(query.value(1).toDouble());
-        columns.sources.push_back(sourceOf(query.value(2).toInt()));
+        columns.sources.push_back(historySourceOf(query.value(2).toInt()));
         if (withTexts)
             columns.texts.push_back(query.value(3).toString());
         next = moment + kHistoryStepSeconds;
     }
     if (query.lastError().isValid())
-        return failed(query.lastError());
-    return columns;
+        return failed();
+    return true;
 }
 
 std::optional<HistorySpan> HistoryStore::span() const

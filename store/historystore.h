@@ -6,6 +6,11 @@
 // killed in the middle. A file that does not open as our store (truncated, garbage, another
 // program's database) is moved aside with the time in its name and a new store is made; of
 // several processes that open such a file at once, one moves it and the others use the new store.
+// A file of an older schema is brought up to date in place, in one transaction.
+//
+// Beside the rows, the packed columns (store/historyblocks.h) hold the values and sources of every
+// block of 2048 intervals as two BLOBs, for the chart's read of a long range; each merge builds the
+// blocks it changed again from the rows, in its own transaction.
 //
 // The merge rules, per interval: a gap never replaces a value; a definitive value is never
 // replaced by an estimate (a report or a preliminary record) and replaces any estimate; otherwise
@@ -95,7 +100,9 @@ public:
     enum class Texts { Skip, Read };
     // The stored values with from <= moment < to, as columns with a gap at every mark between
     // them; the texts only when asked for. Nothing when the store cannot be read, and then
-    // `failure` (when given) says why.
+    // `failure` (when given) says why. Without the texts (the chart's read) it reads the packed
+    // columns (store/historyblocks.h): a few BLOBs a year, so all of the record since 1932 costs
+    // about what a year costs in rows. With them (the export) it reads the rows.
     HistoryColumns read(qint64 from, qint64 to, Texts texts = Texts::Skip, QString* failure = nullptr) const;
     // The same with their texts and without the gaps: one entry per stored value, so the time and
     // memory taken are in proportion to what is stored, however far apart the values lie (the
@@ -105,17 +112,21 @@ public:
     std::optional<HistorySpan> span() const;
 
 private:
-    enum class FileState { Empty, Ours, Newer, NotOurs, Damaged, Failed };
+    enum class FileState { Empty, Ours, Older, Newer, NotOurs, Damaged, Failed };
 
     bool connect();
     void disconnect();
     FileState inspect();
     FileState inspectInTransaction(QSqlDatabase& db);
     bool prepareFile();
+    // Makes the schema in an empty file, or brings a file of an older version up to date.
     bool makeSchema();
+    std::optional<QSqlError> upgradeInTransaction(QSqlDatabase& db);
     bool fail(const QString& what, const QString& error);
     HistoryColumns readColumns(qint64 from, qint64 to, Texts texts, bool gaps, QString* failure) const;
     QString writeFailure(const QSqlError& error) const;
+    bool readRows(QSqlDatabase& db, qint64 from, qint64 to, Texts texts, bool gaps, HistoryColumns& columns,
+                  QSqlError& error) const;
 
     QString path_;
     QString connection_;

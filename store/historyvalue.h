@@ -22,6 +22,14 @@ enum class HistorySource : int {
     DefinitiveRecord = 3,  // GFZ Potsdam's record, flag D 1
 };
 
+// Every source a stored value may have, by its number: the one list the store's schema, its merge
+// rules and its reads are built from.
+inline constexpr HistorySource kStoredHistorySources[] = {
+    HistorySource::Report, HistorySource::PreliminaryRecord, HistorySource::DefinitiveRecord};
+
+// The source a stored number stands for; None for any other number.
+HistorySource historySourceOf(int stored);
+
 // The kind of a value as the CSV export writes it: "report", "record-preliminary", "record";
 // empty for None.
 QString historySourceName(HistorySource source);

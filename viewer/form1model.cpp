@@ -28,7 +28,7 @@ void TForm1::setUpModel()
     connect(&forecastDownload_, &kp::Download::finished, this, [this](const kp::FetchOutcome& outcome) {
         kp::guarded([&] { readForecastCopy(outcome, true); });
     });
-    history_ = std::make_unique<kp::HistoryRunner>(settings_.historyPath, settings_.clock, fs);
+    history_ = std::make_unique<kp::HistoryRunner>(settings_.historyPath, settings_.clock);
     connect(history_.get(), &kp::HistoryRunner::taskDone, this, &TForm1::historyTaskEnded);
     connect(&notifier_, &kp::Notifier::sent, this, &TForm1::alertSent);
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace kp {
 namespace {
@@ -92,12 +93,16 @@ void ViewerPresenter::drawCurve(const ViewerModel& model)
         return;
     drawnCurve_ = source;
     ++curveBuilds_;
-    curve.clear();
-    if (!shown)
+    if (!shown) {
+        curve.clear();
         return;
-    const std::size_t count = shown->columns.size();
-    for (std::size_t i = 0; i < count; ++i)
-        curve.addValue(shown->columns.values[i], shown->labels[i], kHistoryPointColor);
+    }
+    // Given whole: X is the column's index (as the report's view counts its points), the values
+    // copied in at once, one colour, and the labels made only for those the chart reads.
+    std::vector<double> x(shown->columns.size());
+    std::iota(x.begin(), x.end(), 0.0);
+    curve.setPoints(std::move(x), shown->columns.values, kHistoryPointColor,
+                    shownHistoryLabels(*shown, model.format));
 }
 
 void ViewerPresenter::drawForecast(const ViewerModel& model)

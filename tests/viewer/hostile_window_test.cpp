@@ -151,11 +151,11 @@ const ServerTextCase kServerTextCases[] = {
     {"RefusedBody",
      [] {
          kptest::FtpScript script;
-         script.payload = "<b>bold</b> \x1b[31mred <a href=\"https://example.org\">link</a>\r\n";
+         script.payload = "<b>bold</b> \x1b[31mred <a href=\"https://e.org\">link</a>\r\n";
          return script;
      },
      "The download failed: the server sent something that is not a report: <b>bold</b> \\x1b[31mred "
-     "<a href=\"https://example.org\">link</a>."},
+     "<a href=\"https://e.org\">link</a>."},
     {"RefusingGreeting",
      [] {
          kptest::FtpScript script;

@@ -81,12 +81,15 @@ TEST_F(RangeSwitch, APressWhileAllIsShownBuildsTheLongCurveOnce)
     ASSERT_TRUE(kptest::waitForHistory(*form));
     ASSERT_NE(form->shownHistory(), nullptr);
     const int builds = form->curveBuilds();
+    const std::uint64_t replaced = form->Series1->replacedCount();
 
     QSignalSpy forecastEnded(form.get(), &TForm1::forecastFinished);
     ASSERT_TRUE(kptest::pressAndWait(*form));
     ASSERT_TRUE(kptest::waitForHistory(*form));
     EXPECT_GE(forecastEnded.count(), 1);
     EXPECT_LE(form->curveBuilds() - builds, 1);
+    // The curve itself says so too: its points were replaced whole once at most.
+    EXPECT_LE(form->Series1->replacedCount() - replaced, 1u);
     ASSERT_NE(form->shownHistory(), nullptr);
     EXPECT_GT(form->Series1->count(), kRecordYears.count) << "the report's values are not on the curve";
     EXPECT_EQ(form->Series1->count(), int(form->shownHistory()->columns.size()));
