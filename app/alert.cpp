@@ -14,13 +14,15 @@ AlertDecision decideAlert(const QDateTime& now, const std::vector<KIndexPoint>& 
     decision.nextState = kept;
     if (!threshold || *threshold == StormLevel::Quiet)
         return decision;
+    // Kept state after now comes from a damaged or edited file: it counts as none.
+    const bool keptTrusted = kept.moment.isValid() && kept.moment <= now;
     // The newest known value, and where the run of values at or above the threshold that ends in
-    // it began (gaps do not break a run).
+    // it began (gaps do not break a run). A value whose interval starts after now is not known.
     std::optional<std::size_t> newest;
     QDateTime runStart;
     for (std::size_t i = points.size(); i > 0; --i) {
         const KIndexPoint& point = points[i - 1];
-        if (std::isnan(point.y))
+        if (std::isnan(point.y) || (point.moment.isValid() && point.moment > now))
             continue;
         if (stormLevel(point.y) < *threshold)
             break;
@@ -37,7 +39,7 @@ AlertDecision decideAlert(const QDateTime& now, const std::vector<KIndexPoint>& 
         return decision;
     const StormLevel level = stormLevel(point.y);
     // An alert within this run already: only a higher level alerts again.
-    const bool alertedInRun = kept.moment.isValid() && kept.moment >= runStart;
+    const bool alertedInRun = keptTrusted && kept.moment >= runStart;
     if (alertedInRun && level <= kept.level)
         return decision;
     decision.fire = true;

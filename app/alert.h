@@ -1,7 +1,9 @@
 // Whether the newest K value calls for an alert. An alert fires once per crossing: when the
 // newest value reaches the threshold after a value below it, again only when the level rises
 // further (G1, then G3), or after the values fell below the threshold and reached it again. Only
-// news alerts: a value whose interval ended more than six hours ago never does. What was alerted
+// news alerts: a value whose interval ended more than six hours ago never does, and one whose
+// interval starts after now is not trusted at all (it never alerts, and kept state after now
+// counts as none: it comes from a damaged or edited settings file). What was alerted
 // last (its value's moment and level) is kept by the caller, in the settings file, so a restart or
 // a second program does not alert twice. Pure functions; the window and the command line only
 // send what they decide.

@@ -16,6 +16,7 @@
 #include "app/summary.h"
 #include "app/transitions.h"
 #include "app/viewertexts.h"
+#include "platform/escapedtext.h"
 
 #include <QCoreApplication>
 #include <exception>
@@ -32,13 +33,20 @@ const QString kProgram = QStringLiteral("kpviewer");
 // Not the user's locale: the same texts for every script.
 const FormatSettings kFixedFormat{QLatin1Char('.'), QLatin1Char(','), QLatin1Char(':')};
 
+// Writes one line to standard error. Any words from outside in it (a server's, a file's) show
+// their control characters escaped: none reaches the terminal raw.
+void writeLine(QTextStream& err, const QString& line)
+{
+    err << escapedControls(line) << '\n';
+    err.flush();
+}
+
 // Writes one message to standard error: the program's name first, on one line.
 void say(QTextStream& err, const QString& message)
 {
     QString line = message;
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    err << kProgram << ": " << line << '\n';
-    err.flush();
+    writeLine(err, kProgram + QStringLiteral(": ") + line);
 }
 
 // The summary on one line: its parts as sentences.
@@ -59,11 +67,8 @@ public:
     ModelRun(const CommandLineRequest& request, const CommandLineSetup& setup, QTextStream& err,
              bool forecast)
         : request_(request), setup_(setup), err_(err),
-          settings_(setup.settingsFile, [&err](const QString& line) {
-              // The file's own warnings name the program already.
-              err << line << '\n';
-              err.flush();
-          })
+          // The file's own warnings name the program already.
+          settings_(setup.settingsFile, [&err](const QString& line) { writeLine(err, line); })
     {
         // The settings file is read only for --notify (its threshold and kept states); the command
         // line keeps no watch.
@@ -94,7 +99,7 @@ public:
             }
             say(err_, notice.text);
         }
-        LoadedReport loaded = readReportCopy(setup_.localFile, kFixedFormat, currentYear(setup_.clock));
+        LoadedReport loaded = readReportCopy(setup_.localFile, kFixedFormat, setup_.clock());
         if (!loaded.read) {
             failure = QStringLiteral("cannot read %1: %2").arg(setup_.localFile, loaded.failure);
             return false;
@@ -166,7 +171,7 @@ private:
     void carryOut(const FetchForecast&)
     {
         const QString path = forecastCopyPath(setup_.localFile);
-        forecastRead(downloadForecast(setup_.forecastSource, path), true);
+        forecastRead(downloadForecast(setup_.forecastSource, path, setup_.clock), true);
     }
     void carryOut(const SendAlert& alert) { alerts_.push_back(alert); }
     // Said already, or not asked of a run: a box, the window's reads and choices.
@@ -183,7 +188,8 @@ private:
         if (request_.notify && last)
             kept = settings_.forecastAlertState();
         apply(forecastArrived(std::move(model_),
-                              {std::move(fetched), readForecastCopy(forecastCopyPath(setup_.localFile)), last,
+                              {std::move(fetched),
+                               readForecastCopy(forecastCopyPath(setup_.localFile), setup_.clock()), last,
                                setup_.clock(), kept}));
     }
 
@@ -232,7 +238,8 @@ int exportHistory(const CommandLineRequest& request, const CommandLineSetup& set
         return kExitNothingToShow;
     const bool year = request.range == CommandLineRequest::Range::Year;
     const HistorySpanAsked span = historyRangeSpan(request.range, setup.clock());
-    const HistoryColumns columns = store->read(span.from, span.to, HistoryStore::Texts::Read, &failure);
+    // The stored values alone: the gaps between them would cost the whole span.
+    const HistoryColumns columns = store->readStored(span.from, span.to, &failure);
     if (!failure.isEmpty()) {
         say(err, failure);
         return kExitNothingToShow;

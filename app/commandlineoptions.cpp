@@ -16,6 +16,21 @@ const QString kDescription = QStringLiteral(
     "the working directory, every value loaded in the history under $XDG_DATA_HOME/kpviewer. All\n"
     "times are UTC.");
 const QString kSeeHelp = QStringLiteral("; see --help");
+// The program as the help's usage line names it, whatever path it was started from.
+const QString kProgram = QStringLiteral("kpviewer");
+
+// Qt's options of a window that have a variable in the environment: the window takes them from
+// there, since kpviewer with any option runs without one.
+const struct
+{
+    const char* option;
+    const char* variable;
+} kQtWindowOptions[] = {
+    {"-platform", "QT_QPA_PLATFORM"},
+    {"-platformtheme", "QT_QPA_PLATFORMTHEME"},
+    {"-display", "DISPLAY"},
+    {"-style", "QT_STYLE_OVERRIDE"},
+};
 
 // The options kpviewer takes besides --help and --version.
 struct Options
@@ -98,6 +113,64 @@ QString withoutFullStop(QString text)
     return text;
 }
 
+// The usage error for the first word after a single dash ("-platform"), which QCommandLineParser
+// would read as a run of one-letter options and name letter by letter ("Unknown options: p, l,
+// a, ..."); none when there is no such word before "--". kpviewer has no one-letter options that
+// run together, so such a word is always unknown; it is named as written, and for Qt's options of
+// a window the variable to set instead.
+std::optional<QString> wordAfterOneDash(const QStringList& arguments,
+                                        const QList<QCommandLineOption>& options)
+{
+    QStringList takingValues;
+    for (const QCommandLineOption& option : options) {
+        if (!option.valueName().isEmpty())
+            takingValues << option.names();
+    }
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--"))
+            break;
+        const QString name = argument.section(QLatin1Char('='), 0, 0);
+        const bool joinedValue = name.size() < argument.size();
+        if (argument.startsWith(QLatin1String("--")) || name.size() == 2) {
+            // A known option's value is the next argument, whatever it looks like.
+            if (!joinedValue && takingValues.contains(name.mid(name.startsWith(QLatin1String("--")) ? 2 : 1)))
+                ++i;
+            continue;
+        }
+        if (!argument.startsWith(QLatin1Char('-')) || name.size() < 2)
+            continue;
+        QString error = QStringLiteral("Unknown option '%1'").arg(name);
+        for (const auto& qt : kQtWindowOptions) {
+            if (name != QLatin1String(qt.option))
+                continue;
+            const QString value = joinedValue ? argument.section(QLatin1Char('='), 1)
+                                  : i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1Char('-'))
+                                      ? arguments[i + 1]
+                                      : QString();
+            const QString variable = QLatin1String(qt.variable);
+            error += QStringLiteral("; the window takes Qt's options from the environment: %1 instead of %2")
+                         .arg(value.isEmpty() ? variable : variable + QLatin1Char('=') + value,
+                              value.isEmpty() ? name : name + QLatin1Char(' ') + value);
+        }
+        return error + kSeeHelp;
+    }
+    return std::nullopt;
+}
+
+// Qt's help with the program named as the user calls it: Qt writes the path it was started from
+// into the usage line ("Usage: /usr/bin/kpviewer [options]").
+QString helpTextOf(const QCommandLineParser& parser)
+{
+    QString text = parser.helpText();
+    const QString usage = QStringLiteral("Usage: ");
+    const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
+    const qsizetype options = text.lastIndexOf(QStringLiteral(" [options]"), lineEnd);
+    if (text.startsWith(usage) && options >= usage.size())
+        text.replace(usage.size(), options - usage.size(), kProgram);
+    return text;
+}
+
 } // namespace
 
 ParsedCommandLine parseCommandLine(const QStringList& arguments)
@@ -105,19 +178,27 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
     const Options options;
     QCommandLineParser parser;
     parser.setApplicationDescription(kDescription);
-    const QCommandLineOption help = parser.addHelpOption();
+    // Not Qt's help option: it adds --help-all, which promises Qt's options, and kpviewer takes none.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays help on commandline options."));
+    parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addOptions({options.summary, options.exportCsv, options.range, options.offline, options.json,
-                       options.importHistory, options.notify});
+    const QList<QCommandLineOption> ours{options.summary, options.exportCsv, options.range,
+                                         options.offline, options.json,      options.importHistory,
+                                         options.notify};
+    parser.addOptions(ours);
 
     ParsedCommandLine parsed;
-    parsed.helpText = parser.helpText();
+    parsed.helpText = helpTextOf(parser);
+    if (const std::optional<QString> error = wordAfterOneDash(arguments, ours)) {
+        parsed.usageError = *error;
+        return parsed;
+    }
     if (!parser.parse(arguments)) {
         parsed.usageError = withoutFullStop(parser.errorText()) + kSeeHelp;
         return parsed;
     }
-    // Qt adds --help-all beside --help; without a window there are no Qt options to add to the list.
-    if (parser.isSet(help) || parser.optionNames().contains(QStringLiteral("help-all"))) {
+    if (parser.isSet(help)) {
         parsed.request = CommandLineRequest{CommandLineRequest::Action::Help};
         return parsed;
     }

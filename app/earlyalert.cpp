@@ -4,6 +4,7 @@
 #include "app/valueage.h"
 #include "report/momenttext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kp {
@@ -53,9 +54,12 @@ EarlyAlertDecision decideEarlyAlert(const QDateTime& now, const std::vector<KInd
 {
     EarlyAlertDecision decision;
     decision.nextState = kept;
-    if (estimates.empty() || !threshold)
+    // An estimate dated after now is not trusted, and does not hide the newest one before it.
+    const auto past = std::partition_point(estimates.begin(), estimates.end(),
+                                           [&](const NowcastPoint& p) { return p.time <= now; });
+    if (past == estimates.begin() || !threshold)
         return decision;
-    const NowcastPoint& newest = estimates.back();
+    const NowcastPoint& newest = *(past - 1);
     const qint64 age = newest.time.secsTo(now);
     if (age < 0 || age > kNowOldSeconds)
         return decision;

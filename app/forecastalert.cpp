@@ -13,9 +13,11 @@ ForecastAlertDecision decideForecastAlert(const QDateTime& now, const std::vecto
 {
     ForecastAlertDecision decision;
     decision.nextState = kept;
-    if (!threshold || *threshold == StormLevel::Quiet || !issued || !issued->isValid())
+    // A forecast issued after now is not trusted.
+    if (!threshold || *threshold == StormLevel::Quiet || !issued || !issued->isValid() || *issued > now)
         return decision;
-    if (kept.issued.isValid() && *issued <= kept.issued)
+    // Kept state after now comes from a damaged or edited file: it counts as none.
+    if (kept.issued.isValid() && kept.issued <= now && *issued <= kept.issued)
         return decision; // this issue, or a later one, alerted already
     // The highest value of the intervals still to come (the first interval that reaches it).
     const KIndexPoint* highest = nullptr;

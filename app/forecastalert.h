@@ -3,7 +3,9 @@
 // again; an issue no later than the one alerted last never does. What was alerted last (the
 // issue's time) is kept by the caller in the settings file, apart from the measured values' alert,
 // so neither alert holds back the other. Only news alerts: a forecast interval that has ended
-// counts for nothing. Pure functions; the window and the command line only send what they decide.
+// counts for nothing. Nothing dated after now is trusted: a forecast issued after now never
+// alerts, and a kept issue time after now (a damaged or edited settings file) counts as none.
+// Pure functions; the window and the command line only send what they decide.
 #pragma once
 
 #include "app/alert.h"

@@ -2,29 +2,34 @@
 
 #include "app/forecastpoints.h"
 #include "app/reportload.h"
+#include "report/aheadofnow.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace kp {
 
-SinkRules forecastRules()
+SinkRules forecastRules(const Clock& clock)
 {
-    return {kMaxForecastSize, [](const QByteArray& content) { return checkForecast(content); }};
+    // Now is read here, on the caller's thread, as the download starts.
+    const QDateTime now = clock();
+    return {kMaxForecastSize, [now](const QByteArray& content) { return checkForecast(content, now); }};
 }
 
-FetchOutcome downloadForecast(const DownloadSource& source, const QString& localFile,
+FetchOutcome downloadForecast(const DownloadSource& source, const QString& localFile, const Clock& clock,
                               const CancelToken* cancel)
 {
-    return runFetchChain(fetchWays(source), localFile, forecastRules(), cancel);
+    return runFetchChain(fetchWays(source), localFile, forecastRules(clock), cancel);
 }
 
-LoadedForecast readForecastCopy(const QString& path)
+LoadedForecast readForecastCopy(const QString& path, const QDateTime& now)
 {
     LoadedForecast loaded;
     loaded.read = readCopyBytes(path, loaded.bytes, loaded.failure);
-    if (loaded.read)
+    if (loaded.read) {
         loaded.content = readForecast(loaded.bytes);
+        loaded.failure = issuedAheadReason(QStringLiteral("forecast"), loaded.content.issued, now);
+    }
     return loaded;
 }
 
@@ -44,9 +49,9 @@ KeptForecast placeForecast(const LoadedForecast& copy, const std::vector<KIndexP
 }
 
 KeptForecast readKeptForecast(const QString& path, const std::vector<KIndexPoint>& report,
-                              const FormatSettings& fs)
+                              const FormatSettings& fs, const QDateTime& now)
 {
-    return placeForecast(readForecastCopy(path), report, fs);
+    return placeForecast(readForecastCopy(path, now), report, fs);
 }
 
 } // namespace kp

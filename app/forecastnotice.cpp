@@ -24,6 +24,8 @@ QString keptCopyText(const LoadedForecast& copy, const FormatSettings& fs)
     }
     if (!copy.read)
         return QStringLiteral("There is no kept forecast.");
+    if (!copy.failure.isEmpty())
+        return QStringLiteral("The kept forecast is not shown: %1").arg(withFullStop(copy.failure));
     return QStringLiteral("The kept %1 does not read as a forecast.").arg(kForecastFileName);
 }
 
@@ -43,6 +45,8 @@ QString forecastNotice(const FetchOutcome* fetched, const LoadedForecast& copy, 
         if (!copy.read)
             return QStringLiteral("No forecast: %1 could not be read: %2")
                 .arg(kForecastFileName, withFullStop(copy.failure));
+        if (!copy.failure.isEmpty())
+            return QStringLiteral("No forecast: %1").arg(withFullStop(copy.failure));
         return QStringLiteral("No forecast: %1 does not read as a forecast.").arg(kForecastFileName);
     }
     const QString head =

@@ -19,6 +19,7 @@ namespace kp {
 //    Showing the forecast issued 13.12.26 22:05 UTC."
 //   "The forecast download failed: ... There is no kept forecast."
 //   "No forecast: the forecast issued 13.12.26 22:05 UTC ends before the report's newest value."
+//   "No forecast: the forecast's issue time, 13.12.9999 22:05 UTC, lies more than a day after now."
 QString forecastNotice(const FetchOutcome* fetched, const LoadedForecast& copy, bool shown,
                        const FormatSettings& fs);
 

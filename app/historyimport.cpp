@@ -67,11 +67,12 @@ ImportOutcome importHistory(const DownloadSource& source, HistoryStore& store, c
     }
 
     // The check the sink runs before the copy is replaced reads the whole record; what it read is
-    // what is merged, so the file is read once.
+    // what is merged, so the file is read once. Its last line must be news at the store's now.
     auto scanned = std::make_shared<RecordContent>();
-    const SinkRules rules{kMaxRecordSize, [scanned](const QByteArray& content) {
+    const QDateTime now = store.now();
+    const SinkRules rules{kMaxRecordSize, [scanned, now](const QByteArray& content) {
                               scanRecord(content, *scanned);
-                              return checkRecord(content, *scanned);
+                              return checkRecord(content, *scanned, now);
                           }};
     outcome.fetch = runFetchChain(ways, recordCopyPath(store.path()), rules, cancel);
     if (!outcome.fetch.ok()) {

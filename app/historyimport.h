@@ -1,8 +1,9 @@
 // GFZ Potsdam's Kp record since 1932 into the history: fetched the way the report is (the source's
 // ways into a checked sink: certificates verified, redirects only to https, at most
-// kMaxRecordSize, and the file replaced only by one that reads as the record), read once, and
-// merged in one transaction. Blocks until it ends: the window runs it on a worker thread, which
-// opens its own store (a store is used on the thread that made it).
+// kMaxRecordSize, and the file replaced only by one that reads as the record at the store's now:
+// report/record.h), read once, and merged in one transaction (the store passes over intervals
+// after its now). Blocks until it ends: the window runs it on a worker thread, which opens its own
+// store (a store is used on the thread that made it).
 //
 // The record's copy is kept beside the store (recordCopyPath): the checked sink needs a place
 // beside its target to write into and rename from, the copy carries GFZ's own header with the

@@ -6,8 +6,9 @@ namespace kp {
 
 SinkRules reportRules(const Clock& clock)
 {
-    const int year = currentYear(clock);
-    return {kMaxReportSize, [year](const QByteArray& content) { return checkReport(content, year); }};
+    // Now is read here, on the caller's thread, as the download starts.
+    const QDateTime now = clock();
+    return {kMaxReportSize, [now](const QByteArray& content) { return checkReport(content, now); }};
 }
 
 FetchOutcome downloadReport(const DownloadSource& source, const QString& localFile, const Clock& clock,

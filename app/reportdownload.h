@@ -13,7 +13,7 @@
 
 namespace kp {
 
-// What the copy must be: a report (report/reportcheck.h), its two-digit years placed by `clock`.
+// What the copy must be: a whole report (report/reportcheck.h) at `clock`'s now.
 SinkRules reportRules(const Clock& clock);
 
 // Tries the source's ways in order into `localFile`.

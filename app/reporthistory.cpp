@@ -2,6 +2,7 @@
 
 #include "app/summary.h"
 #include "report/issuetime.h"
+#include "report/reportcheck.h"
 
 namespace kp {
 
@@ -14,25 +15,18 @@ std::vector<HistoryValue> reportHistoryValues(const std::vector<KIndexPoint>& po
     return values;
 }
 
-std::optional<qint64> reportIssueSeconds(QByteArrayView bytes, const std::vector<KIndexPoint>& points)
-{
-    if (const std::optional<QDateTime> issued = reportIssueTime(bytes))
-        return issued->toSecsSinceEpoch();
-    if (const std::optional<std::size_t> newest = latestKnownIndex(points))
-        return points[*newest].moment.toSecsSinceEpoch() + kHistoryStepSeconds;
-    return std::nullopt;
-}
-
 MergeResult mergeReportIntoHistory(HistoryStore& store, const LoadedReport& loaded)
 {
     const std::vector<KIndexPoint>& points = loaded.content.points;
-    const std::optional<qint64> issued = reportIssueSeconds(loaded.bytes, points);
-    if (!loaded.read || !issued || !latestKnownIndex(points)) {
+    // The check the download's copy passes: a whole report names its issue time.
+    const std::optional<QDateTime> issued = reportIssueTime(loaded.bytes);
+    if (!loaded.whole() || !latestKnownIndex(points) || !checkReport(loaded.bytes, store.now()).isEmpty() ||
+        !issued) {
         MergeResult nothing;
         nothing.ok = true;
         return nothing;
     }
-    return store.merge(reportHistoryValues(points), *issued);
+    return store.merge(reportHistoryValues(points), issued->toSecsSinceEpoch());
 }
 
 } // namespace kp

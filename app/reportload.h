@@ -15,7 +15,7 @@ namespace kp {
 
 struct LoadedReport
 {
-    bool read = false;               // the copy could be read (its content may still be cut short)
+    bool read = false;               // the copy could be read and taken (it may still be cut short)
     QByteArray bytes;                // the copy's bytes, when read
     ReportContent content;           // the days up to the first refused date
     std::optional<QDateTime> issued; // its ":Issued:" line, read once here; none when it has none
@@ -24,8 +24,10 @@ struct LoadedReport
     bool whole() const { return read && failure.isEmpty(); }
 };
 
-// Reads and scans the copy; `currentYear` (the clock's) places two-digit years.
-LoadedReport readReportCopy(const QString& path, const FormatSettings& fs, int currentYear);
+// Reads and scans the copy at `now`, whose year places two-digit years. A copy issued more than a
+// day after now (report/aheadofnow.h) is refused as a whole: not read, the reason in `failure`, the
+// file left as it is.
+LoadedReport readReportCopy(const QString& path, const FormatSettings& fs, const QDateTime& now);
 
 // The bytes of a local copy (the report's, the forecast's) into `bytes`: true when it could be read,
 // else false with the reason ("File not found", "File access denied", ...) in `failure`.

@@ -1,9 +1,17 @@
 #include "app/settings.h"
 
+#include "app/capturedqtmessages.h"
+#include "app/settingstext.h"
+#include "fetch/checkedsink.h"
+#include "platform/escapedtext.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QTextStream>
+#include <chrono>
 #include <cstdio>
 
 namespace kp {
@@ -22,6 +30,13 @@ const QString kLastLevelKey = QStringLiteral("alerts/lastLevel");
 const QString kChartRangeKey = QStringLiteral("chart/range");
 const QString kLastForecastIssueKey = QStringLiteral("alerts/lastForecastIssue");
 
+// The largest settings file written: far more than the keys above ever take.
+constexpr qint64 kMaxSettingsSize = 1024 * 1024;
+// Longest a write waits for another program's write of the same file (the lock QSettings takes
+// too, beside the file).
+constexpr std::chrono::milliseconds kLockWait{10000};
+const QString kLockSuffix = QStringLiteral(".lock");
+
 const QString kOff = QStringLiteral("off");
 const QString kTrue = QStringLiteral("true");
 const QString kFalse = QStringLiteral("false");
@@ -36,6 +51,33 @@ const struct
     {StormLevel::G3, "G3"},         {StormLevel::G4, "G4"}, {StormLevel::G5, "G5"},
 };
 
+// What Qt said about the file while it was read or written, one warning line each, named like
+// the others. QSettings reads a value written as "@Variant(...)" as a serialized value and prints
+// a line of its own for one of a type nobody knows (the key then keeps its default).
+void sayQtMessages(const QString& path, CapturedQtMessages& captured, const SettingsWarning& warn)
+{
+    for (QString message : captured.take()) {
+        message.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        warn(QStringLiteral("kpviewer: the settings file %1 holds a value that cannot be read (%2); its key "
+                            "keeps its default")
+                 .arg(path, escapedControls(message.trimmed())));
+    }
+}
+
+// A kept moment: ISO 8601 in UTC, as it is written ("2026-12-14T09:00:00Z"). One written by hand
+// without a zone is UTC too, never the local time (which would move it by hours, or make it
+// invalid in the hour a daylight saving change skips). Invalid when the text is no moment.
+QDateTime keptMoment(const QString& text)
+{
+    const QDateTime read = QDateTime::fromString(text, Qt::ISODate);
+    if (read.isValid() && read.timeSpec() != Qt::LocalTime)
+        return read.toUTC();
+    const QDateTime utc = QDateTime::fromString(text + QLatin1Char('Z'), Qt::ISODate);
+    if (utc.isValid())
+        return utc.toUTC();
+    return read.isValid() ? QDateTime(read.date(), read.time(), Qt::UTC) : QDateTime();
+}
+
 // Reads the file as QSettings does; says so once when it is damaged or cannot be read.
 class Reader
 {
@@ -43,6 +85,7 @@ public:
     Reader(const QString& path, const SettingsWarning& warn)
         : settings_(path, QSettings::IniFormat), path_(path), warn_(warn)
     {
+        sayQtMessages(path_, captured_, warn_);
         if (settings_.status() == QSettings::FormatError)
             warn_(QStringLiteral("kpviewer: the settings file %1 is damaged; keys that cannot be read "
                                  "keep their defaults")
@@ -52,10 +95,11 @@ public:
                       .arg(path_));
     }
 
-    // The key's text; nullopt when the key is absent.
+    // The key's text; nullopt when the key is absent, or its value is of a type nobody knows.
     std::optional<QString> text(const QString& key) const
     {
         const QVariant value = settings_.value(key);
+        sayQtMessages(path_, captured_, warn_);
         if (!value.isValid())
             return std::nullopt;
         return value.toString();
@@ -64,7 +108,7 @@ public:
     void outOfRange(const QString& key, const QString& text, const QString& defaultText) const
     {
         warn_(QStringLiteral("kpviewer: %1: %2=%3 is not a valid value; using %4")
-                  .arg(path_, key, text.left(kShownValueLength), defaultText));
+                  .arg(path_, key, escapedControls(text.left(kShownValueLength)), defaultText));
     }
 
     bool flag(const QString& key, bool defaultValue) const
@@ -83,6 +127,8 @@ public:
 private:
     static constexpr qsizetype kShownValueLength = 40; // a long damaged value is cut in the warning
 
+    // Declared first: it catches what Qt says while the file is read, from its first reading on.
+    mutable CapturedQtMessages captured_;
     QSettings settings_;
     const QString& path_;
     const SettingsWarning& warn_;
@@ -163,7 +209,7 @@ AlertState SettingsFile::alertState() const
     const std::optional<QString> levelText = file.text(kLastLevelKey);
     if (!momentText && !levelText)
         return {};
-    const QDateTime moment = QDateTime::fromString(momentText.value_or(QString()), Qt::ISODate);
+    const QDateTime moment = keptMoment(momentText.value_or(QString()));
     const std::optional<StormLevel> level = levelFromKey(levelText.value_or(QString()));
     if (!moment.isValid() || !level) {
         // Half a state is no state: forget both.
@@ -196,7 +242,7 @@ ForecastAlertState SettingsFile::forecastAlertState() const
     const std::optional<QString> text = file.text(kLastForecastIssueKey);
     if (!text)
         return {};
-    const QDateTime issued = QDateTime::fromString(*text, Qt::ISODate);
+    const QDateTime issued = keptMoment(*text);
     if (!issued.isValid()) {
         file.outOfRange(kLastForecastIssueKey, *text, QStringLiteral("none"));
         return {};
@@ -206,53 +252,99 @@ ForecastAlertState SettingsFile::forecastAlertState() const
 
 bool SettingsFile::setWatchSettings(const WatchSettings& settings)
 {
-    QSettings file(path_, QSettings::IniFormat);
-    file.setValue(kRefreshKey, settings.refreshAutomatically ? kTrue : kFalse);
-    file.setValue(kLoadAtStartKey, settings.loadAtStart ? kTrue : kFalse);
-    file.setValue(kThresholdKey, thresholdKey(settings.threshold));
-    file.setValue(kKeepInTrayKey, settings.keepInTray ? kTrue : kFalse);
-    file.setValue(kEarlyAlertKey, settings.earlyAlert ? kTrue : kFalse);
-    return synced(file);
+    return write([&](QVariantMap& file) {
+        file.insert(kRefreshKey, settings.refreshAutomatically ? kTrue : kFalse);
+        file.insert(kLoadAtStartKey, settings.loadAtStart ? kTrue : kFalse);
+        file.insert(kThresholdKey, thresholdKey(settings.threshold));
+        file.insert(kKeepInTrayKey, settings.keepInTray ? kTrue : kFalse);
+        file.insert(kEarlyAlertKey, settings.earlyAlert ? kTrue : kFalse);
+    });
 }
 
 bool SettingsFile::setChartRange(HistoryRange range)
 {
-    QSettings file(path_, QSettings::IniFormat);
-    file.setValue(kChartRangeKey, historyRangeKey(range));
-    return synced(file);
+    return write([&](QVariantMap& file) { file.insert(kChartRangeKey, historyRangeKey(range)); });
 }
 
 bool SettingsFile::setAlertState(const AlertState& state)
 {
-    QSettings file(path_, QSettings::IniFormat);
-    if (state.moment.isValid()) {
-        file.setValue(kLastMomentKey, state.moment.toUTC().toString(Qt::ISODate));
-        file.setValue(kLastLevelKey, thresholdKey(state.level));
-    } else {
-        file.remove(kLastMomentKey);
-        file.remove(kLastLevelKey);
-    }
-    return synced(file);
-}
-
-bool SettingsFile::synced(QSettings& file) const
-{
-    file.sync();
-    if (file.status() == QSettings::AccessError) {
-        warn_(QStringLiteral("kpviewer: the settings file %1 cannot be written").arg(path_));
-        return false;
-    }
-    return true;
+    return write([&](QVariantMap& file) {
+        if (state.moment.isValid()) {
+            file.insert(kLastMomentKey, state.moment.toUTC().toString(Qt::ISODate));
+            file.insert(kLastLevelKey, thresholdKey(state.level));
+        } else {
+            file.remove(kLastMomentKey);
+            file.remove(kLastLevelKey);
+        }
+    });
 }
 
 bool SettingsFile::setForecastAlertState(const ForecastAlertState& state)
 {
-    QSettings file(path_, QSettings::IniFormat);
-    if (state.issued.isValid())
-        file.setValue(kLastForecastIssueKey, state.issued.toUTC().toString(Qt::ISODate));
-    else
-        file.remove(kLastForecastIssueKey);
-    return synced(file);
+    return write([&](QVariantMap& file) {
+        if (state.issued.isValid())
+            file.insert(kLastForecastIssueKey, state.issued.toUTC().toString(Qt::ISODate));
+        else
+            file.remove(kLastForecastIssueKey);
+    });
+}
+
+bool SettingsFile::write(const std::function<void(QVariantMap&)>& change) const
+{
+    const auto cannotWrite = [this](const QString& why) {
+        warn_(QStringLiteral("kpviewer: the settings file %1 cannot be written: %2").arg(path_, why));
+        return false;
+    };
+    const QFileInfo file(path_);
+    if (!QDir().mkpath(file.absolutePath()))
+        return cannotWrite(QStringLiteral("its folder %1 cannot be made").arg(file.absolutePath()));
+
+    // Another program's write (the window's and a command line's) goes first; the file is read
+    // after it. A lock that cannot even be made (a full disk, a folder not ours) does not stop
+    // the write: the write itself then says why it fails.
+    QLockFile lock(path_ + kLockSuffix);
+    if (!lock.tryLock(int(kLockWait.count())) && lock.error() == QLockFile::LockFailedError)
+        return cannotWrite(QStringLiteral("another program holds %1").arg(lock.fileName()));
+
+    QVariantMap values;
+    {
+        CapturedQtMessages captured;
+        const QSettings current(path_, QSettings::IniFormat);
+        if (current.status() == QSettings::AccessError && file.exists())
+            return cannotWrite(QStringLiteral("it cannot be read, and what it holds would be lost"));
+        for (const QString& key : current.allKeys()) {
+            if (!key.isEmpty()) // a damaged line's
+                values.insert(key, current.value(key));
+        }
+        sayQtMessages(path_, captured, warn_);
+    }
+    change(values);
+
+    const qint64 earlierSize = file.exists() ? file.size() : -1;
+    const QDateTime earlierTime = file.exists() ? file.lastModified().toUTC() : QDateTime();
+    CheckedSink sink(path_, {kMaxSettingsSize, {}});
+    QString failure = sink.open();
+    if (failure.isEmpty())
+        failure = sink.write(settingsText(values));
+    if (failure.isEmpty())
+        failure = sink.commit();
+    if (!failure.isEmpty())
+        return cannotWrite(failure);
+    keepLaterTime(earlierSize, earlierTime);
+    return true;
+}
+
+void SettingsFile::keepLaterTime(qint64 earlierSize, const QDateTime& earlierTime) const
+{
+    // QSettings reads a file it read before anew only when its size or its time (to the
+    // millisecond) differs; a rewrite of the same size within the same millisecond would be read
+    // as the earlier file.
+    QFile written(path_);
+    if (earlierSize < 0 || written.size() != earlierSize ||
+        written.fileTime(QFileDevice::FileModificationTime).toUTC() > earlierTime)
+        return;
+    if (written.open(QIODevice::ReadOnly))
+        written.setFileTime(earlierTime.addMSecs(1), QFileDevice::FileModificationTime);
 }
 
 } // namespace kp

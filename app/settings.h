@@ -13,18 +13,21 @@
 //   alerts/lastLevel      active | G1 ... G5, the level alerted then
 //   alerts/lastForecastIssue  the issue time of the last forecast alerted, ISO 8601 UTC (apart from
 //                         the two above: the forecast's alert and the measured values' keep their own)
-// A file that is damaged, or a value that is out of range, gives that key's default and one line
-// on standard error (through the warning sink), never a failure.
+// The two moments are read as UTC also when written by hand without a zone. A file that is
+// damaged, or a value that is out of range or of a type nobody knows, gives that key's default
+// and one line on standard error (through the warning sink), never a failure. A write replaces the
+// file whole through the checked sink, so a full disk leaves the earlier file byte for byte and the
+// warning says why ("No space left on device").
 #pragma once
 
 #include "app/alert.h"
 #include "app/forecastalert.h"
 #include "app/historyrange.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QVariantMap>
 #include <functional>
-
-class QSettings;
 
 namespace kp {
 
@@ -70,15 +73,21 @@ public:
     HistoryRange chartRange() const;
     ForecastAlertState forecastAlertState() const;
 
-    // False (and a warning) when the file could not be written.
+    // False (and a warning that says why) when the file could not be written; the file is then as
+    // it was, byte for byte.
     bool setWatchSettings(const WatchSettings& settings);
     bool setAlertState(const AlertState& state);
     bool setChartRange(HistoryRange range);
     bool setForecastAlertState(const ForecastAlertState& state);
 
 private:
-    // Writes the file out; false (and a warning) when it could not be written.
-    bool synced(QSettings& file) const;
+    // Writes the file anew: what it holds now, as QSettings reads it, with `change` applied, as
+    // one whole file through the checked sink (fetch/checkedsink.h). False (and a warning that
+    // says why) when it could not be written.
+    bool write(const std::function<void(QVariantMap&)>& change) const;
+    // Moves the written file's time past the earlier one's when QSettings could not tell them
+    // apart otherwise.
+    void keepLaterTime(qint64 earlierSize, const QDateTime& earlierTime) const;
 
     QString path_;
     SettingsWarning warn_;

@@ -4,6 +4,7 @@
 #include "report/record.h"
 
 #include <QDate>
+#include <algorithm>
 #include <utility>
 
 namespace kp {
@@ -24,7 +25,7 @@ qint64 floorDiv(qint64 a, qint64 b)
 
 QString historyLabel(qint64 moment, const FormatSettings& fs)
 {
-    // The day and hour by arithmetic: the labels of the whole record are made in one pass.
+    // The day and hour by arithmetic, without a time zone: the chart asks for labels as it draws.
     const qint64 day = floorDiv(moment, kSecondsPerDay);
     const qint64 second = moment - day * kSecondsPerDay;
     QString text;
@@ -34,17 +35,22 @@ QString historyLabel(qint64 moment, const FormatSettings& fs)
     return text;
 }
 
-ShownHistory shownHistory(HistoryRange range, HistoryColumns columns, const FormatSettings& fs)
+std::function<QString(int index)> shownHistoryLabels(const ShownHistory& shown, const FormatSettings& fs)
+{
+    if (shown.columns.empty())
+        return {};
+    return [first = shown.columns.moments.front(), fs](int index) {
+        return historyLabel(first + qint64(index) * kHistoryStepSeconds, fs);
+    };
+}
+
+ShownHistory shownHistory(HistoryRange range, HistoryColumns columns)
 {
     ShownHistory shown;
     shown.range = range;
-    shown.labels.reserve(columns.size());
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        shown.labels.push_back(historyLabel(columns.moments[i], fs));
-        const HistorySource source = columns.sources[i];
-        shown.recordShown = shown.recordShown || source == HistorySource::DefinitiveRecord ||
-                            source == HistorySource::PreliminaryRecord;
-    }
+    shown.recordShown = std::any_of(columns.sources.begin(), columns.sources.end(), [](HistorySource source) {
+        return source == HistorySource::DefinitiveRecord || source == HistorySource::PreliminaryRecord;
+    });
     shown.columns = std::move(columns);
     return shown;
 }

@@ -59,14 +59,20 @@ Notice noticeOf(const ViewerModel& model)
 
 std::vector<CsvRow> csvRows(const ViewerModel& model)
 {
-    if (model.drawn != HistoryRange::Report) {
-        const ShownHistory* shown = drawnHistory(model);
-        return shown ? historyRows(shown->columns) : std::vector<CsvRow>{};
-    }
+    if (model.drawn != HistoryRange::Report)
+        return {};
     std::vector<CsvRow> rows = reportRows(reportPoints(model));
     const std::vector<CsvRow> ahead = forecastRows(forecastPoints(model));
     rows.insert(rows.end(), ahead.begin(), ahead.end());
     return rows;
+}
+
+std::optional<HistorySpanAsked> drawnHistorySpan(const ViewerModel& model)
+{
+    const ShownHistory* shown = drawnHistory(model);
+    if (model.drawn == HistoryRange::Report || !shown || shown->columns.empty())
+        return std::nullopt;
+    return HistorySpanAsked{shown->columns.moments.front(), shown->columns.moments.back() + kHistoryStepSeconds};
 }
 
 } // namespace kp

@@ -29,8 +29,14 @@ QString historyLine(const ViewerModel& model);
 // the strongest of them (a failure stands out over a quiet note). Empty text: no notice.
 Notice noticeOf(const ViewerModel& model);
 
-// The values of the range drawn as CSV rows: the report's with the forecast shown after them, or
-// the longer range's stored values. Empty when there are none.
+// The values of the report's view as CSV rows: the report's with the forecast shown after them.
+// Empty when there are none, and in a longer range: its rows are its stored values with their
+// texts as the sources wrote them, which the chart's read leaves out; historyRows of the store
+// read with texts over drawnHistorySpan gives them.
 std::vector<CsvRow> csvRows(const ViewerModel& model);
+
+// The moments of the longer range drawn, from <= moment < to (its first column to one step past
+// its last); nullopt in the report's view or when it has no columns.
+std::optional<HistorySpanAsked> drawnHistorySpan(const ViewerModel& model);
 
 } // namespace kp

@@ -218,8 +218,9 @@ void addSpacedPointLabels(const Axis& axis, const Series& source, const QFontMet
             break;
         for (int k = i; k <= ordered.last && k < i + kLabelProbe && m.toPixel(x[std::size_t(k)]) == pixel;
              ++k) {
-            if (source.hasLabel(k)) {
-                const auto at = keepIfSpaced(axis, {pixel, source.label(k)}, metrics, extent, spacer, kept);
+            // One read of the label: a series given whole makes its labels as they are read.
+            if (QString text = source.label(k); !text.isEmpty()) {
+                const auto at = keepIfSpaced(axis, {pixel, std::move(text)}, metrics, extent, spacer, kept);
                 if (at && dense)
                     ahead = pixel - at->start;
                 break;

@@ -61,12 +61,16 @@ double Series::y(int i) const
 QString Series::label(int i) const
 {
     assert(i >= 0 && i < count());
+    if (labelFunction_)
+        return labelFunction_(i);
     return std::size_t(i) < labels_.size() ? labels_[std::size_t(i)] : QString();
 }
 
 bool Series::hasLabel(int i) const
 {
     assert(i >= 0 && i < count());
+    if (labelFunction_)
+        return !labelFunction_(i).isEmpty();
     return std::size_t(i) < labels_.size() && !labels_[std::size_t(i)].isEmpty();
 }
 
@@ -107,6 +111,8 @@ ValueExtent Series::yExtent() const
 
 TColor Series::colorAt(int i) const
 {
+    if (pointsColor_ && i >= 0 && i < count())
+        return *pointsColor_ == clDefault ? color_ : *pointsColor_;
     if (i < 0 || std::size_t(i) >= colors_.size())
         return color_;
     const TColor own = colors_[std::size_t(i)];
@@ -146,8 +152,25 @@ int Series::descentsAround(int i) const
     return d;
 }
 
+void Series::storeLabelsAndColors()
+{
+    const std::size_t n = y_.size();
+    if (labelFunction_) {
+        labels_.clear();
+        labels_.reserve(n);
+        for (std::size_t i = 0; i < n; ++i)
+            labels_.push_back(labelFunction_(int(i)));
+        labelFunction_ = nullptr;
+    }
+    if (pointsColor_) {
+        colors_.assign(n, *pointsColor_);
+        pointsColor_.reset();
+    }
+}
+
 int Series::insertAt(int index, double x, double y, const QString& label, TColor color)
 {
+    storeLabelsAndColors();
     const auto at = std::size_t(index);
     // The pair (index-1, index) becomes (index-1, new) and (new, index).
     if (index > 0 && index < count() && x_[at - 1] > x_[at])
@@ -230,6 +253,9 @@ void Series::clear()
     y_.clear();
     labels_.clear();
     colors_.clear();
+    labelFunction_ = nullptr;
+    pointsColor_.reset();
+    ++replaced_;
     descents_ = 0;
     nanX_ = 0;
     xPyramid_.clear();
@@ -237,6 +263,35 @@ void Series::clear()
     xIndex_.clear();
     xAll_ = ValueExtent();
     yAll_ = ValueExtent();
+    changed(Change::Points);
+}
+
+void Series::setPoints(std::vector<double> x, std::vector<double> y, TColor color, LabelFunction labels)
+{
+    const std::size_t n = std::min(x.size(), y.size());
+    x.resize(n);
+    y.resize(n);
+    x_ = std::move(x);
+    y_ = std::move(y);
+    labels_.clear();
+    colors_.clear();
+    labelFunction_ = std::move(labels);
+    pointsColor_ = color;
+    descents_ = 0;
+    nanX_ = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (std::isnan(x_[i]))
+            ++nanX_;
+        if (i + 1 < n && x_[i] > x_[i + 1])
+            ++descents_;
+    }
+    // Built from the values on the first search, not here.
+    xPyramid_.clear();
+    yPyramid_.clear();
+    xIndex_.clear();
+    xAll_.reset();
+    yAll_.reset();
+    ++replaced_;
     changed(Change::Points);
 }
 

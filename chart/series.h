@@ -4,7 +4,8 @@
 // grown as points are appended, gives the extent of any run of points in O(log n); the one over X
 // is only built once set-X has broken the X order (in order, the ends give the extent). A NaN Y
 // is a missing value: the point keeps its X and label but is not drawn, and the extents leave it
-// out.
+// out. A long curve is given whole (setPoints: X and Y moved in, one colour, and its labels as a
+// function of the index, made only when one is read), so building it makes no string a point.
 #pragma once
 
 #include "chart/minmaxpyramid.h"
@@ -15,6 +16,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,6 +33,8 @@ public:
     enum class Kind { Line, Point };
     // What a change touched: the points, or how the series looks (name, title, colours, pens).
     enum class Change { Points, Look };
+    // A point's label from its index (see setPoints).
+    using LabelFunction = std::function<QString(int index)>;
 
     virtual ~Series();
     Series(const Series&) = delete;
@@ -53,7 +57,8 @@ public:
     double x(int i) const;
     double y(int i) const;
     QString label(int i) const;
-    // Whether point i has a label that is not empty (without copying it).
+    // Whether point i has a label that is not empty (without copying a stored one; a label
+    // function of setPoints is asked for it).
     bool hasLabel(int i) const;
     // The point's own colour, or the series colour for clDefault or an index past the stored colours.
     TColor colorAt(int i) const;
@@ -67,6 +72,18 @@ public:
     void setX(int i, double value);
     void setY(int i, double value);
     void clear();
+    // Replaces every point at once: point i gets x[i] and y[i] (both moved in; the longer one is cut
+    // to the shorter), `color` as its own colour (clDefault: the series colour) and `labels(i)` as
+    // its label, asked for only when a label is read (the bottom axis asks for the few it places,
+    // label(i) for one); no labels when `labels` is empty. The function must give an index the
+    // same text for as long as the points stay. It costs the copy of nothing but a pass over X
+    // (for its order); the pyramids and the stride index are built on the first search. Adding
+    // points afterwards keeps every label and colour (they are then stored a point each).
+    void setPoints(std::vector<double> x, std::vector<double> y, TColor color = clDefault,
+                   LabelFunction labels = {});
+    // How many times every point was replaced at once (setPoints, clear): for tests that count
+    // how often a curve is built.
+    std::uint64_t replacedCount() const { return replaced_; }
 
     const std::vector<double>& xValues() const { return x_; }
     const std::vector<double>& yValues() const { return y_; }
@@ -97,11 +114,10 @@ public:
     // since then and the series still remembers each of those (the last kRememberedYWrites);
     // otherwise it calls nothing and returns false. What was derived from the points at `version`
     // is brought up to date by looking again at these points only.
-    template <class Written>
-    bool forEachYWriteSince(std::uint64_t version, Written written) const;
+    template <class Written> bool forEachYWriteSince(std::uint64_t version, Written written) const;
 
     // True when point 0 exists and carries a non-empty label.
-    bool firstPointLabelled() const { return !labels_.empty() && !labels_.front().isEmpty(); }
+    bool firstPointLabelled() const { return count() > 0 && hasLabel(0); }
 
     Chart* chart() const { return chart_; }
 
@@ -116,6 +132,9 @@ private:
     void tellChart(Change what);
 
     int insertAt(int index, double x, double y, const QString& label, TColor color);
+    // Stores the label and the colour of every point, a point each, in place of the function and
+    // the one colour of setPoints.
+    void storeLabelsAndColors();
     int descentsAround(int i) const; // descents between i-1, i and i+1
     void checkIndex(int i) const;
 
@@ -129,6 +148,10 @@ private:
     // these arrays have an empty label and no colour of their own.
     std::vector<QString> labels_;
     std::vector<TColor> colors_;
+    // Set by setPoints instead of the arrays above: every label from the function, one colour.
+    LabelFunction labelFunction_;
+    std::optional<TColor> pointsColor_;
+    std::uint64_t replaced_ = 0;
     std::size_t descents_ = 0; // how many i have x[i] > x[i+1]
     std::size_t nanX_ = 0;     // how many X are NaN
     MinMaxPyramid xPyramid_;
@@ -145,8 +168,7 @@ private:
     Chart* chart_ = nullptr;
 };
 
-template <class Written>
-bool Series::forEachYWriteSince(std::uint64_t version, Written written) const
+template <class Written> bool Series::forEachYWriteSince(std::uint64_t version, Written written) const
 {
     if (version < yWritesFrom_ || version > pointsVersion_ || pointsVersion_ - version > kRememberedYWrites)
         return false;

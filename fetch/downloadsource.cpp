@@ -53,6 +53,7 @@ DownloadSource builtInHistorySource()
 {
     DownloadSource source;
     source.https.url = QString::fromUtf8(kHistoryUrl);
+    source.https.overall = kRecordOverallLimit;
     return source;
 }
 

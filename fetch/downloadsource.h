@@ -28,8 +28,12 @@ DownloadSource builtInReportSource();
 // all when the setting is empty).
 DownloadSource builtInForecastSource();
 
+// Longest the record's download may take in all: it is some megabytes, against the report's and
+// the forecast's few kilobytes (their ways keep kHttpsOverallLimit and kFtpOverallLimit).
+inline constexpr std::chrono::milliseconds kRecordOverallLimit = std::chrono::minutes(10);
+
 // GFZ Potsdam's Kp record since 1932: KPVIEWER_HISTORY_URL over HTTPS alone (no FTP way; an empty
-// address leaves the source without ways).
+// address leaves the source without ways), within kRecordOverallLimit.
 DownloadSource builtInHistorySource();
 
 // NOAA's now sources, each over HTTPS alone (no way at all when its setting is empty): the

@@ -1,5 +1,7 @@
 #include "fetch/fetchchain.h"
 
+#include "platform/escapedtext.h"
+
 namespace kp {
 
 FetchOutcome runFetchChain(const std::vector<FetchWay>& ways, const QString& target, const SinkRules& rules,
@@ -15,7 +17,8 @@ FetchOutcome runFetchChain(const std::vector<FetchWay>& ways, const QString& tar
             reason = way.fetch(sink, cancel);
         if (reason.isEmpty())
             reason = sink.commit();
-        outcome.attempts.push_back({way.name, reason});
+        // A reason may carry the server's words (a reply, a reason phrase): shown escaped.
+        outcome.attempts.push_back({way.name, escapedControls(reason)});
         if (reason.isEmpty())
             break;
     }

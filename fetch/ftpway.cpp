@@ -27,7 +27,10 @@ FtpResult runExchange(FtpClient& client, const FtpSource& source, CheckedSink& s
 
 QString fetchOverFtp(const FtpSource& source, CheckedSink& sink, const CancelToken* cancel)
 {
-    FtpClient client(source.limits, cancel);
+    // Every wait of the exchange looks at this token: it stops with `cancel`, and on its own once
+    // the exchange has taken its overall limit.
+    const CancelToken exchange(cancel, source.limits.overall);
+    FtpClient client(source.limits, &exchange);
     const FtpResult outcome = runExchange(client, source, sink);
     client.close();
     return outcome.reason();

@@ -23,8 +23,9 @@ struct FtpSource
     FtpLimits limits;
 };
 
-// Runs the exchange into the open sink; the caller commits it. The reason names the failed step
-// and the server's reply or the system error; empty when the whole file came.
+// Runs the exchange into the open sink, within source.limits.overall in all; the caller commits
+// it. The reason names the failed step and the server's reply, the system error or the limit
+// reached ("... the download took longer than 2 min in all"); empty when the whole file came.
 QString fetchOverFtp(const FtpSource& source, CheckedSink& sink, const CancelToken* cancel = nullptr);
 
 } // namespace kp

@@ -1,6 +1,7 @@
 #include "fetch/httpsfetch.h"
 
 #include "ftp/ftplimits.h"
+#include "ftp/ftpreply.h"
 #include "report/reportcheck.h"
 
 #include <QEventLoop>
@@ -16,6 +17,11 @@
 namespace kp {
 
 namespace {
+
+// The header that says a body came compressed, and how much of its value (the server's bytes,
+// shown safely) a reason shows.
+const QByteArray kContentEncoding = "Content-Encoding";
+constexpr qsizetype kShownEncodingLength = 40;
 
 // One GET and what became of it. Lives on the calling thread, inside fetchOverHttps' event loop.
 class HttpsGet
@@ -37,7 +43,7 @@ public:
         manager.setProxy(QNetworkProxy::NoProxy);
         for (int redirects = 0;; ++redirects) {
             if (isCancelled(cancel_))
-                return cancelledReason();
+                return stopReason(cancel_);
             QUrl target;
             if (const QString reason = get(manager, url, &target); !reason.isEmpty() || target.isEmpty())
                 return reason;
@@ -84,7 +90,7 @@ private:
         });
         QObject::connect(&cancelTimer, &QTimer::timeout, [&] {
             if (isCancelled(cancel_))
-                fail(cancelledReason());
+                fail(stopReason(cancel_));
         });
         QObject::connect(reply, &QNetworkReply::requestSent, [&] {
             connectTimer.stop();
@@ -167,10 +173,36 @@ private:
                 .arg(status)
                 .arg(reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
                 .trimmed();
+        if (isContentError(reply.error()) && reply.hasRawHeader(kContentEncoding))
+            return unpackFailure(reply);
         if (reply.error() != QNetworkReply::NoError)
             return reply.errorString();
         take();
         return reason_;
+    }
+
+    // The errors Qt's network access gives for a body it cannot take as it came (a compressed one
+    // that does not unpack among them).
+    static bool isContentError(QNetworkReply::NetworkError error)
+    {
+        return error == QNetworkReply::UnknownContentError || error == QNetworkReply::ProtocolFailure;
+    }
+
+    // A compressed body that Qt's network access could not unpack: damaged, or far larger
+    // unpacked than Qt takes for a genuine file (a decompression bomb). Qt's own reason
+    // ("Decompression failed: ") often names neither.
+    static QString unpackFailure(const QNetworkReply& reply)
+    {
+        QString reason =
+            QStringLiteral("the answer came compressed (%1) and does not unpack: it is damaged, or "
+                           "it unpacks to far more than it holds")
+                .arg(printableText(reply.rawHeader(kContentEncoding), kShownEncodingLength));
+        QString qtReason = reply.errorString();
+        if (const qsizetype colon = qtReason.indexOf(QLatin1Char(':')); colon >= 0)
+            qtReason = qtReason.mid(colon + 1).trimmed();
+        if (!qtReason.isEmpty())
+            reason += QStringLiteral(" (%1)").arg(qtReason);
+        return reason;
     }
 
     void fail(const QString& reason)
@@ -194,7 +226,10 @@ private:
 
 QString fetchOverHttps(const HttpsSettings& settings, CheckedSink& sink, const CancelToken* cancel)
 {
-    return HttpsGet(settings, sink, cancel).run();
+    // The request's waits look at this token: it stops with `cancel`, and on its own once the
+    // download has taken its overall limit.
+    const CancelToken download(cancel, settings.overall);
+    return HttpsGet(settings, sink, &download).run();
 }
 
 } // namespace kp

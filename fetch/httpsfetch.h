@@ -25,6 +25,9 @@ inline constexpr int kMaxHttpsRedirects = 3;
 inline constexpr std::chrono::milliseconds kHttpsConnectLimit = 30s;
 // Longest time the answer may go without a single byte arriving.
 inline constexpr std::chrono::milliseconds kHttpsStallLimit = 60s;
+// Longest the whole download may take, redirects included, however the server paces it (the stall
+// limit is re-armed by every byte).
+inline constexpr std::chrono::milliseconds kHttpsOverallLimit = 2min;
 
 // Told, as the file's body arrives, how many bytes of it came so far and how many the server
 // announced (-1 when it did not). Called on the fetching thread.
@@ -43,6 +46,7 @@ struct HttpsSettings
     QList<QSslCertificate> extraCaCertificates;
     std::chrono::milliseconds connect = kHttpsConnectLimit;
     std::chrono::milliseconds stall = kHttpsStallLimit;
+    std::chrono::milliseconds overall = kHttpsOverallLimit;
     // Empty: nobody is told.
     HttpsProgress progress;
     // Sent with each request (also after a redirect); names and values without line ends.
@@ -51,9 +55,10 @@ struct HttpsSettings
     HttpsAnswered answered;
 };
 
-// Fetches settings.url into the open sink; the caller commits it. Never throws for a network
-// failure; the reason names what went wrong ("the server answered 404 Not Found", a TLS error, a
-// refused redirect, ...), empty when the whole body came.
+// Fetches settings.url into the open sink, within settings.overall in all; the caller commits it.
+// Never throws for a network failure; the reason names what went wrong ("the server answered 404
+// Not Found", a TLS error, a refused redirect, a body that does not decompress, "the download took
+// longer than 2 min in all", ...), empty when the whole body came.
 QString fetchOverHttps(const HttpsSettings& settings, CheckedSink& sink, const CancelToken* cancel = nullptr);
 
 } // namespace kp

@@ -65,7 +65,7 @@ FtpResult connectWithin(QTcpSocket& socket, const QHostAddress& address, quint16
         const QDeadlineTimer deadline(limit);
         while (true) {
             if (isCancelled(cancel))
-                return failed(where, cancelledReason());
+                return failed(where, stopReason(cancel));
             if (deadline.hasExpired())
                 return failed(where, QStringLiteral("no answer within %1").arg(formatLimit(limit)));
             const qint64 slice = std::min<qint64>(deadline.remainingTime(), kCancelCheckInterval.count());

@@ -79,6 +79,10 @@ FtpResult FtpControlConnection::readReply(const QString& awaited, FtpReply* repl
     const QDeadlineTimer deadline(limits_.reply);
     char chunk[kReadChunk];
     while (!reader_.hasReply()) {
+        // Looked at before anything is read: a reply that drips must not hold the exchange past
+        // a cancel or the download's overall limit.
+        if (isCancelled(cancel_))
+            return FtpResult::failure(QStringLiteral("%1: %2").arg(waiting, stopReason(cancel_)));
         if (socket_.bytesAvailable() > 0) {
             const qint64 n = socket_.read(chunk, sizeof chunk);
             if (n > 0 && !reader_.feed(QByteArrayView(chunk, n)))
@@ -92,8 +96,6 @@ FtpResult FtpControlConnection::readReply(const QString& awaited, FtpReply* repl
             return FtpResult::failure(
                 QStringLiteral("%1: the connection broke: %2").arg(waiting, socket_.errorString()));
         }
-        if (isCancelled(cancel_))
-            return FtpResult::failure(QStringLiteral("%1: %2").arg(waiting, cancelledReason()));
         if (deadline.hasExpired())
             return FtpResult::failure(
                 QStringLiteral("%1: no reply within %2").arg(waiting, formatLimit(limits_.reply)));
@@ -137,7 +139,7 @@ FtpResult FtpControlConnection::send(const QByteArray& command)
     while (socket_.bytesToWrite() > 0) {
         if (isCancelled(cancel_))
             return FtpResult::failure(
-                QStringLiteral("could not send %1: %2").arg(shown(command), cancelledReason()));
+                QStringLiteral("could not send %1: %2").arg(shown(command), stopReason(cancel_)));
         if (socket_.state() != QAbstractSocket::ConnectedState)
             return FtpResult::failure(
                 QStringLiteral("could not send %1: %2").arg(shown(command), socket_.errorString()));

@@ -39,7 +39,7 @@ FtpResult FtpDataListener::accept(const QHostAddress& peer, std::chrono::millise
     while (true) {
         if (isCancelled(cancel))
             return FtpResult::failure(
-                QStringLiteral("waiting for the data connection: %1").arg(cancelledReason()));
+                QStringLiteral("waiting for the data connection: %1").arg(stopReason(cancel)));
         if (!server_.hasPendingConnections()) {
             const int waitMs = static_cast<int>(
                 std::clamp<qint64>(deadline.remainingTime(), 0, kCancelCheckInterval.count()));

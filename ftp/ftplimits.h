@@ -1,5 +1,6 @@
-// Limits of an FTP exchange: its waits. The defaults are the client's fixed limits; tests pass
-// smaller ones. The size of the file taken is the sink's (fetch/checkedsink.h).
+// Limits of an FTP exchange: its waits, and the time the whole exchange may take. The defaults are
+// the client's fixed limits; tests pass smaller ones. The size of the file taken is the sink's
+// (fetch/checkedsink.h).
 #pragma once
 
 #include "fetch/fetchlimits.h"
@@ -18,6 +19,9 @@ inline constexpr std::chrono::milliseconds kFtpDataConnectionLimit = 10s;
 inline constexpr std::chrono::milliseconds kFtpConnectLimit = 30s;
 // Longest time a data transfer may go without a single byte arriving.
 inline constexpr std::chrono::milliseconds kFtpStallLimit = 60s;
+// Longest the whole exchange may take, from the host name's lookup to the final reply, however
+// the server paces it (each step's own limit is re-armed by every byte or reply).
+inline constexpr std::chrono::milliseconds kFtpOverallLimit = 2min;
 
 struct FtpLimits
 {
@@ -25,6 +29,7 @@ struct FtpLimits
     std::chrono::milliseconds dataConnection = kFtpDataConnectionLimit;
     std::chrono::milliseconds connect = kFtpConnectLimit;
     std::chrono::milliseconds stall = kFtpStallLimit;
+    std::chrono::milliseconds overall = kFtpOverallLimit;
 };
 
 } // namespace kp

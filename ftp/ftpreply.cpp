@@ -1,5 +1,7 @@
 #include "ftp/ftpreply.h"
 
+#include "platform/escapedtext.h"
+
 namespace kp {
 
 namespace {
@@ -14,16 +16,7 @@ QString FtpReply::summary() const
 
 QString printableText(const QByteArray& bytes, qsizetype maxLength)
 {
-    QByteArray shown = bytes.left(maxLength);
-    for (char& c : shown) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f)
-            c = '?';
-    }
-    QString text = QString::fromUtf8(shown);
-    if (bytes.size() > maxLength)
-        text += QStringLiteral("...");
-    return text;
+    return escapedShown(QString::fromUtf8(bytes.left(maxLength)), maxLength, bytes.size() > maxLength);
 }
 
 } // namespace kp

@@ -16,13 +16,13 @@ struct FtpReply
     // 1xx: a preliminary reply; another reply follows.
     bool isPreliminary() const { return code / 100 == 1; }
 
-    // The reply as a reason shows it: the lines joined by blanks, control characters replaced,
+    // The reply as a reason shows it: the lines joined by blanks, control characters escaped,
     // cut to a readable length.
     QString summary() const;
 };
 
-// Shows server bytes safely in a reason: control characters become '?', and the text is cut to
-// `maxLength` characters with "..." after it.
+// Shows server bytes safely in a reason: cut to `maxLength` bytes with "..." after them, read as
+// UTF-8, control characters escaped ("\x1b", platform/escapedtext.h).
 QString printableText(const QByteArray& bytes, qsizetype maxLength);
 
 } // namespace kp

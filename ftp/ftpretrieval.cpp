@@ -23,6 +23,11 @@ FtpResult receive(QTcpSocket& data, CheckedSink& sink, const FtpLimits& limits, 
     QByteArray chunk(kTransferChunk, Qt::Uninitialized);
     QDeadlineTimer stallDeadline(limits.stall);
     while (true) {
+        // Looked at before anything is read: a server that always has a little more to send must
+        // not keep the transfer past a cancel or the download's overall limit.
+        if (isCancelled(cancel))
+            return FtpResult::failure(
+                QStringLiteral("the data transfer stopped: %1").arg(stopReason(cancel)));
         if (data.bytesAvailable() > 0) {
             const qint64 n = data.read(chunk.data(), chunk.size());
             if (n <= 0)
@@ -42,8 +47,6 @@ FtpResult receive(QTcpSocket& data, CheckedSink& sink, const FtpLimits& limits, 
             return FtpResult::failure(
                 QStringLiteral("the data connection broke: %1").arg(data.errorString()));
         }
-        if (isCancelled(cancel))
-            return FtpResult::failure(QStringLiteral("the data transfer stopped: %1").arg(cancelledReason()));
         if (stallDeadline.hasExpired())
             return FtpResult::failure(
                 QStringLiteral("the data transfer stalled: no data for %1").arg(formatLimit(limits.stall)));

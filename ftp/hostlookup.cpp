@@ -72,7 +72,7 @@ FtpResult lookupIPv4(const QString& host, std::chrono::milliseconds limit, const
     std::unique_lock lock(lookup->mutex);
     while (!lookup->finished) {
         if (isCancelled(cancel))
-            return failed(host, cancelledReason());
+            return failed(host, stopReason(cancel));
         if (deadline.hasExpired())
             return failed(host, QStringLiteral("no answer within %1").arg(formatLimit(limit)));
         const qint64 slice = std::clamp<qint64>(deadline.remainingTime(), 0, kCancelCheckInterval.count());

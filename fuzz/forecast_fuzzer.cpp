@@ -2,7 +2,8 @@
 // throw, and what it yields must be consistent: no points, or 24 in time order over three days in
 // a row near the issue day, each at its interval's UTC start, with a K value within 0 to 9 or a
 // gap and a value text of a size that can be shown; the check accepts exactly what reads as a
-// forecast within the size cap.
+// forecast within the size cap, issued no more than a day after now.
+#include "report/aheadofnow.h"
 #include "report/forecast.h"
 
 #include <QByteArray>
@@ -17,6 +18,8 @@ constexpr double kLowestK = 0;
 constexpr double kHighestK = 9;
 constexpr qint64 kMaxDaysFromIssue = 7;
 constexpr qsizetype kMaxValueTextLength = 19; // 16 characters and "..."
+// A fixed now, so a run is repeatable whatever the date.
+const QDateTime kNow(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC);
 
 void check(bool condition, const char* what)
 {
@@ -72,8 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const kp::ForecastContent content = kp::readForecast(bytes);
     checkContent(content);
-    const QString reason = kp::checkForecast(bytes);
-    check(reason.isEmpty() == (bytes.size() <= kp::kMaxForecastSize && content.readsAsForecast()),
+    const QString reason = kp::checkForecast(bytes, kNow);
+    check(reason.isEmpty() == (bytes.size() <= kp::kMaxForecastSize && content.readsAsForecast() &&
+                               !kp::tooFarAhead(*content.issued, kNow)),
           "the check disagrees with the reader");
     check(reason.size() < 200, "a reason too long to show");
     return 0;

@@ -2,7 +2,8 @@
 // yields must be consistent: every interval on a three-hour mark, its Kp either missing (NaN, no
 // text) or on the K scale with the text it was read from, the first refused line named when any
 // was refused and never otherwise, and the check's reason one short line. A file the check takes
-// holds enough intervals, none refused, in time order.
+// holds enough intervals, none refused, in time order, the last one news at now.
+#include "report/aheadofnow.h"
 #include "report/record.h"
 
 #include <QByteArray>
@@ -17,6 +18,8 @@ constexpr double kLowestKp = 0;
 constexpr double kHighestKp = 9;
 // What the reader hands on for display stays readable, whatever the lines' lengths.
 constexpr qsizetype kMaxReasonLength = 300;
+// A fixed now, so a run is repeatable whatever the date.
+const QDateTime kNow(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC);
 
 void check(bool condition, const char* what)
 {
@@ -52,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     kp::RecordContent content;
     kp::scanRecord(bytes, content);
     checkContent(content);
-    const QString reason = kp::checkRecord(bytes, content);
+    const QString reason = kp::checkRecord(bytes, content, kNow);
     check(reason.size() <= kMaxReasonLength, "a check reason too long to show");
     check(!reason.contains(QLatin1Char('\n')), "a check reason of more than one line");
     if (reason.isEmpty()) {
@@ -60,6 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(content.refusedLines == 0, "a record with a refused line taken");
         for (std::size_t i = 1; i < content.intervals.size(); ++i)
             check(content.intervals[i].start > content.intervals[i - 1].start, "a record out of order taken");
+        const QDateTime last = QDateTime::fromSecsSinceEpoch(content.intervals.back().start, Qt::UTC);
+        check(!kp::tooFarAhead(last, kNow), "a record running past now taken");
+        check(last.secsTo(kNow) <= kp::kMaxRecordAgeSeconds, "a record out of date taken");
     }
     return 0;
 }

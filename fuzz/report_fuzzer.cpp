@@ -2,9 +2,13 @@
 // the reader's own "'%s' is not a valid date", and what it yields must be consistent: eight
 // points per day line, X counting from 0, labels in the "dd.mm.yy hh:nn" form naming the
 // point's UTC moment, Y either a K value within 0 to 9 or a gap (NaN), and day lines and failure
-// texts of a size that can be shown.
+// texts of a size that can be shown. What the download's check accepts, the reader reads whole: no
+// failure, at least one day, the days consecutive up to the issue day (or the day before, for an
+// issue before 03:00 UTC), every value the check saw as written a K value.
 #include "platform/failure.h"
+#include "report/issuetime.h"
 #include "report/report.h"
+#include "report/reportcheck.h"
 
 #include <QByteArrayView>
 #include <QDateTime>
@@ -15,8 +19,10 @@
 
 namespace {
 
-// A fixed year, so a run is repeatable whatever the date.
-constexpr int kCurrentYear = 2026;
+// A fixed now, so a run is repeatable whatever the date.
+const QDateTime kNow(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC);
+const int kCurrentYear = kNow.date().year();
+constexpr int kFirstValueHour = 3; // an issue before it may end with the day before
 constexpr int kValuesPerDay = 8;
 constexpr qsizetype kLabelLength = 14; // "dd.mm.yy hh:nn"
 constexpr int kHoursPerValue = 3;
@@ -73,15 +79,40 @@ void checkContent(const kp::ReportContent& content)
     }
 }
 
+// What the check accepted was read whole.
+void checkWhole(QByteArrayView bytes, const kp::ReportContent& content, bool failed)
+{
+    check(!failed, "the check accepted a report the reader stopped in");
+    check(!content.dayLines.isEmpty(), "the check accepted a report without a day");
+    for (std::size_t i = kValuesPerDay; i < content.points.size(); i += kValuesPerDay) {
+        check(content.points[i - kValuesPerDay].moment.date().addDays(1) == content.points[i].moment.date(),
+              "the check accepted days that are not consecutive");
+    }
+    const std::optional<QDateTime> issued = kp::reportIssueTime(bytes);
+    check(issued.has_value(), "the check accepted a report without an issue time");
+    const QDate last = content.points.back().moment.date();
+    check(last == issued->date() ||
+              (issued->time().hour() < kFirstValueHour && last == issued->date().addDays(-1)),
+          "the check accepted a report that does not end on its issue day");
+    for (const kp::KIndexPoint& point : content.points) {
+        check(point.text.isEmpty() || point.text.toDouble() == point.y,
+              "the check accepted a value the reader read otherwise");
+        check(!point.text.endsWith(QLatin1Char('.')), "the check accepted a value cut after its point");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const kp::FormatSettings fs = dotsAndColons();
+    const QByteArrayView bytes(data, qsizetype(size));
     kp::ReportContent content;
+    bool failed = false;
     try {
-        kp::scanReport(QByteArrayView(data, qsizetype(size)), fs, content, kCurrentYear);
+        kp::scanReport(bytes, fs, content, kCurrentYear);
     } catch (const kp::ConvertError& e) {
+        failed = true;
         const QString& message = e.message();
         check(message.size() <= kMaxFailureLength, "a failure text too long to show");
         check(message.startsWith(kDateFailureStart) && message.endsWith(kDateFailureEnd),
@@ -92,5 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     // Any other exception escapes and ends the run as a crash.
     checkContent(content);
+    const QString reason = kp::checkReport(bytes.toByteArray(), kNow);
+    if (reason.isEmpty())
+        checkWhole(bytes, content, failed);
     return 0;
 }

@@ -25,7 +25,8 @@
 // And on a curve shaped like the Kp record since 1932, as the viewer shows it (270,000 values at
 // three-hour spacing, in thirds from 0 to 9, labelled with their moments; long runs of missing
 // values in its first decades, single ones later; the two reference lines across and the three
-// markers), against the last 301 of its values on the same chart:
+// markers; given to the chart whole, its labels made only when the chart reads one), against the
+// last 301 of its values on the same chart:
 //   zoom_record: one drag zoom with the mouse, as the chart does it (alternately into a
 //         rectangle of the plot, a little further right each time, and back out to the
 //         automatic ranges), and the redraw it causes;
@@ -59,6 +60,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <numeric>
 #include <random>
 
 namespace {
@@ -314,25 +316,31 @@ void zoomed(benchmark::State& state)
     rangeSteps(state, chartFixture(state.range(0)), zoomedStep);
 }
 
-// The record's values (NaN where missing) and labels, from its first point on; made once.
+// The record's values (NaN where missing), from its first point on; made once.
 struct RecordData
 {
     std::vector<double> values;
-    std::vector<QString> labels;
 };
+
+// The label of the record's point k, its moment: made when the chart reads it, as the viewer's.
+QString recordLabel(std::int64_t k)
+{
+    const QDate day = QDate(kRecordFirstYear, 1, 1).addDays(k / kRecordPointsPerDay);
+    return QStringLiteral("%1 %2:00")
+        .arg(day.toString(QStringLiteral("dd.MM.yyyy")))
+        .arg(int(k % kRecordPointsPerDay) * kRecordHoursPerPoint, 2, 10, QLatin1Char('0'));
+}
 
 const RecordData& recordData()
 {
     static const RecordData data = [] {
         RecordData d;
         d.values.reserve(std::size_t(kRecordPoints));
-        d.labels.reserve(std::size_t(kRecordPoints));
         std::mt19937_64 random(kSeed);
         std::normal_distribution<double> noise(0.0, 2.0);
         std::bernoulli_distribution runStarts(kRecordRunStart);
         std::bernoulli_distribution single(kRecordSingleGap);
         std::uniform_int_distribution<int> runLength(kRecordShortestRun, kRecordLongestRun);
-        const QDate firstDay(kRecordFirstYear, 1, 1);
         int thirds = kRecordMeanThirds;
         std::int64_t missingUntil = 0;
         for (std::int64_t k = 0; k < kRecordPoints; ++k) {
@@ -343,11 +351,6 @@ const RecordData& recordData()
                 missingUntil = k + runLength(random);
             const bool missing = k < missingUntil || (k >= kRecordEarlyPoints && single(random));
             d.values.push_back(missing ? std::nan("") : thirds / 3.0);
-            const QDate day = firstDay.addDays(k / kRecordPointsPerDay);
-            d.labels.push_back(QStringLiteral("%1 %2:00")
-                                   .arg(day.toString(QStringLiteral("dd.MM.yyyy")))
-                                   .arg(int(k % kRecordPointsPerDay) * kRecordHoursPerPoint, 2, 10,
-                                        QLatin1Char('0')));
         }
         return d;
     }();
@@ -383,8 +386,14 @@ struct RecordFixture
         auto* critical = kp::addNamedSeries<kp::LineSeries>(chart, "Series3", clRed);
         markers = kp::addNamedSeries<kp::PointSeries>(chart, "Series4", clRed);
         const RecordData& data = recordData();
-        for (std::size_t k = std::size_t(kRecordPoints - n); k < std::size_t(kRecordPoints); ++k)
-            record->addValue(data.values[k], data.labels[k], clLime);
+        // Given whole, as the viewer gives a longer range: the values, one colour, the labels made
+        // when read.
+        const std::int64_t first = kRecordPoints - n;
+        std::vector<double> x(static_cast<std::size_t>(n));
+        std::iota(x.begin(), x.end(), 0.0);
+        record->setPoints(std::move(x),
+                          std::vector<double>(data.values.begin() + first, data.values.end()), clLime,
+                          [first](int i) { return recordLabel(first + i); });
         for (std::int64_t k = 0; k <= n; ++k) {
             normal->addValue(kNormalLevel, QString(), clYellow);
             critical->addValue(kCriticalLevel, QString(), clYellow);

@@ -6,8 +6,8 @@
 //   Import:          parse and merge together, from the bytes to the committed store.
 //   ImportOverHttps: the whole import from a loopback HTTPS server (download, check, copy, merge).
 //   Open:            a store holding the whole record opened (its check of every page).
-//   Read:            the whole record read back as columns for the chart (with texts for the
-//                    export), and one year of it.
+//   Read:            the whole record read back as columns for the chart (with texts), one year
+//                    of it, and the stored values alone with their texts (the export's read).
 //   MergeReport:     one report's 240 values merged into the whole record.
 // The goal: the whole import at most 5 s on one core (run pinned: taskset -c 1).
 #include "app/historyimport.h"
@@ -32,6 +32,15 @@ const QByteArray& wholeRecord()
 {
     static const QByteArray record = kptest::makeRecord();
     return record;
+}
+
+// Every store's now: within the days the record is news after its last line, so it is taken.
+const kp::Clock& benchClock()
+{
+    static const QDateTime now =
+        QDateTime::fromSecsSinceEpoch(kptest::lastIntervalStart(kptest::RecordShape{}), Qt::UTC).addDays(27);
+    static const kp::Clock clock = [] { return now; };
+    return clock;
 }
 
 const kp::RecordContent& readRecord()
@@ -69,7 +78,7 @@ const QString& fullStorePath()
 {
     static const QString path = [] {
         const QString made = freshStorePath();
-        kp::HistoryStore store(made);
+        kp::HistoryStore store(made, benchClock());
         if (!kp::mergeRecord(store, readRecord()).ok)
             std::fprintf(stderr, "history_bench: the whole record could not be stored\n");
         return made;
@@ -89,7 +98,7 @@ void BM_Parse(benchmark::State& state)
     for (auto _ : state) {
         kp::RecordContent content;
         kp::scanRecord(bytes, content);
-        const QString reason = kp::checkRecord(bytes, content);
+        const QString reason = kp::checkRecord(bytes, content, benchClock()());
         benchmark::DoNotOptimize(reason.size());
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
@@ -101,7 +110,7 @@ void BM_MergeIntoEmptyStore(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         const QString path = freshStorePath();
-        auto store = std::make_unique<kp::HistoryStore>(path);
+        auto store = std::make_unique<kp::HistoryStore>(path, benchClock());
         state.ResumeTiming();
         checkMerged(state, kp::mergeRecord(*store, readRecord()));
         store.reset(); // closing writes the log back into the file: part of the cost
@@ -114,7 +123,7 @@ void BM_MergeIntoEmptyStore(benchmark::State& state)
 
 void BM_MergeAgain(benchmark::State& state)
 {
-    kp::HistoryStore store(fullStorePath());
+    kp::HistoryStore store(fullStorePath(), benchClock());
     for (auto _ : state)
         checkMerged(state, kp::mergeRecord(store, readRecord()));
     state.SetItemsProcessed(state.iterations() * qint64(readRecord().intervals.size()));
@@ -126,11 +135,11 @@ void BM_Import(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         const QString path = freshStorePath();
-        auto store = std::make_unique<kp::HistoryStore>(path);
+        auto store = std::make_unique<kp::HistoryStore>(path, benchClock());
         state.ResumeTiming();
         kp::RecordContent content;
         kp::scanRecord(bytes, content);
-        if (const QString reason = kp::checkRecord(bytes, content); !reason.isEmpty())
+        if (const QString reason = kp::checkRecord(bytes, content, benchClock()()); !reason.isEmpty())
             state.SkipWithError(qPrintable(reason));
         checkMerged(state, kp::mergeRecord(*store, content));
         store.reset();
@@ -153,7 +162,8 @@ void BM_ImportOverHttps(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir(folder().filePath(QStringLiteral("import-XXXXXX")));
-        auto store = std::make_unique<kp::HistoryStore>(dir.filePath(QStringLiteral("history.sqlite")));
+        auto store =
+            std::make_unique<kp::HistoryStore>(dir.filePath(QStringLiteral("history.sqlite")), benchClock());
         state.ResumeTiming();
         const kp::ImportOutcome outcome = kp::importHistory(source, *store);
         if (!outcome.ok())
@@ -166,15 +176,18 @@ void BM_OpenWholeRecord(benchmark::State& state)
 {
     const QString& path = fullStorePath();
     for (auto _ : state) {
-        kp::HistoryStore store(path);
+        kp::HistoryStore store(path, benchClock());
         if (!store.isOpen())
             state.SkipWithError(qPrintable(store.failure()));
     }
 }
 
-void readBack(benchmark::State& state, qint64 seconds, kp::HistoryStore::Texts texts)
+// What is read back: the columns with their gaps, or the stored values alone (with their texts).
+enum class ReadBack { Columns, ColumnsWithTexts, StoredValues };
+
+void readBack(benchmark::State& state, qint64 seconds, ReadBack what)
 {
-    kp::HistoryStore store(fullStorePath());
+    kp::HistoryStore store(fullStorePath(), benchClock());
     const std::optional<kp::HistorySpan> span = store.span();
     if (!span) {
         state.SkipWithError("nothing stored");
@@ -183,7 +196,12 @@ void readBack(benchmark::State& state, qint64 seconds, kp::HistoryStore::Texts t
     const qint64 from = seconds > 0 ? span->last - seconds : span->first;
     std::size_t points = 0;
     for (auto _ : state) {
-        const kp::HistoryColumns columns = store.read(from, span->last + 1, texts);
+        const kp::HistoryColumns columns =
+            what == ReadBack::StoredValues
+                ? store.readStored(from, span->last + 1)
+                : store.read(from, span->last + 1,
+                             what == ReadBack::Columns ? kp::HistoryStore::Texts::Skip
+                                                       : kp::HistoryStore::Texts::Read);
         points = columns.size();
         benchmark::DoNotOptimize(columns.values.data());
     }
@@ -193,22 +211,27 @@ void readBack(benchmark::State& state, qint64 seconds, kp::HistoryStore::Texts t
 
 void BM_ReadAll(benchmark::State& state)
 {
-    readBack(state, 0, kp::HistoryStore::Texts::Skip);
+    readBack(state, 0, ReadBack::Columns);
 }
 
 void BM_ReadAllWithTexts(benchmark::State& state)
 {
-    readBack(state, 0, kp::HistoryStore::Texts::Read);
+    readBack(state, 0, ReadBack::ColumnsWithTexts);
+}
+
+void BM_ReadAllStoredValues(benchmark::State& state)
+{
+    readBack(state, 0, ReadBack::StoredValues);
 }
 
 void BM_ReadYear(benchmark::State& state)
 {
-    readBack(state, kYearSeconds, kp::HistoryStore::Texts::Skip);
+    readBack(state, kYearSeconds, ReadBack::Columns);
 }
 
 void BM_MergeReport(benchmark::State& state)
 {
-    kp::HistoryStore store(fullStorePath());
+    kp::HistoryStore store(fullStorePath(), benchClock());
     const std::optional<kp::HistorySpan> span = store.span();
     std::vector<kp::HistoryValue> values;
     for (qsizetype i = 0; i < kReportValues; ++i)
@@ -227,6 +250,7 @@ BENCHMARK(BM_ImportOverHttps)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenWholeRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAllWithTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAllStoredValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergeReport)->Unit(benchmark::kMillisecond);
 

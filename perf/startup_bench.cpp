@@ -17,18 +17,15 @@
 #include "app/historyrange.h"
 #include "app/settings.h"
 #include "perf/benchmarkmain.h"
+#include "perf/benchwindow.h"
 #include "platform/application.h"
-#include "store/historystore.h"
-#include "testing/recordmaker.h"
-#include "testing/testfiles.h"
+#include "testing/madeuphistory.h"
 #include "viewer/form1.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -48,89 +45,27 @@ constexpr qint64 kReadLimitMs = 120'000;
 // A folder with the window's settings file ("All" remembered) and its history.
 struct StartFolder
 {
-    QTemporaryDir dir;
+    kpperf::WindowFolder folder;
     bool ok = false;
 
-    QString storePath() const { return dir.filePath(QStringLiteral("history.sqlite")); }
-
-    ViewerSettings settings() const
-    {
-        ViewerSettings s;
-        s.source.ftp.host = QStringLiteral("127.0.0.1");
-        s.source.ftp.port = kptest::closedLoopbackPort();
-        s.source.https.url.clear();
-        s.forecastSource = kp::DownloadSource{};
-        s.nowSources = kp::NowSources{};
-        s.historySource = kp::DownloadSource{};
-        s.localFile = dir.filePath(QStringLiteral("DGD.txt"));
-        s.settingsFile = dir.filePath(QStringLiteral("kpviewer.conf"));
-        s.historyPath = storePath();
-        s.clock = [] { return QDateTime(QDate(2026, 12, 15), QTime(12, 0), Qt::UTC); };
-        s.spreadSeconds = [] { return 0; };
-        return s;
-    }
+    ViewerSettings settings() const { return folder.settings(); }
 };
-
-// The whole made-up record as the import would merge it: definitive, the newest preliminary, the
-// missing values left out.
-std::vector<kp::HistoryValue> wholeRecordValues(qint64& issued)
-{
-    const kptest::RecordShape shape;
-    const qint64 first = kptest::recordMoment(QDate(1932, 1, 1), 0);
-    std::vector<kp::HistoryValue> values;
-    values.reserve(std::size_t(shape.intervals));
-    for (qsizetype i = 0; i < shape.intervals; ++i) {
-        const double value = kptest::madeUpValue(shape, i);
-        if (std::isnan(value))
-            continue;
-        values.push_back({first + i * kp::kHistoryStepSeconds, value,
-                          QString::fromLatin1(kptest::madeUpValueText(shape, i)),
-                          i < shape.intervals - shape.preliminary ? kp::HistorySource::DefinitiveRecord
-                                                                  : kp::HistorySource::PreliminaryRecord});
-    }
-    issued = first + shape.intervals * kp::kHistoryStepSeconds;
-    return values;
-}
 
 // Made on first use, once per process.
 StartFolder& startFolder(int which)
 {
     static StartFolder folders[2];
     StartFolder& f = folders[which];
-    if (f.ok || !f.dir.isValid())
+    if (f.ok || !f.folder.isValid())
         return f;
-    {
-        kp::HistoryStore store(f.storePath());
-        if (!store.isOpen()) {
-            std::fprintf(stderr, "startup_bench: no store: %s\n", qPrintable(store.failure()));
-            return f;
-        }
-        if (which == kRecordCase) {
-            qint64 issued = 0;
-            const std::vector<kp::HistoryValue> values = wholeRecordValues(issued);
-            const kp::MergeResult merged = store.merge(values, issued);
-            if (!merged.ok) {
-                std::fprintf(stderr, "startup_bench: the record was not stored: %s\n",
-                             qPrintable(merged.failure));
-                return f;
-            }
-        }
-    }
+    const kptest::RecordShape shape;
+    const qint64 first = kptest::recordMoment(QDate(1932, 1, 1), 0);
+    const std::vector<kp::HistoryValue> values =
+        which == kRecordCase ? kptest::madeUpHistoryValues(shape, first) : std::vector<kp::HistoryValue>();
+    if (!f.folder.storeValues(values, kptest::madeUpHistoryIssued(shape, first)))
+        return f;
     f.ok = kp::SettingsFile(f.settings().settingsFile).setChartRange(kp::HistoryRange::All);
     return f;
-}
-
-// Runs the event loop until `done` or `limitMs` has passed; false on time-out.
-template <class Done> bool runUntil(Done done, qint64 limitMs)
-{
-    QElapsedTimer limit;
-    limit.start();
-    while (!done()) {
-        if (limit.elapsed() > limitMs)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
 }
 
 // Makes a window, shows it and runs the event loop until the chart's first paint has drawn it all
@@ -149,11 +84,11 @@ bool startWindow(const ViewerSettings& settings, qint64* ns = nullptr, qint64* c
             painted = timer.nsecsElapsed();
     });
     form->show();
-    const bool paintedInTime = runUntil([&] { return painted >= 0; }, kPaintLimitMs);
+    const bool paintedInTime = kpperf::runUntil([&] { return painted >= 0; }, kPaintLimitMs);
     if (ns)
         *ns = painted;
     // Not measured: the read that follows the first paint, and the window's end.
-    const bool readInTime = runUntil([&] { return !form->isHistoryBusy(); }, kReadLimitMs);
+    const bool readInTime = kpperf::runUntil([&] { return !form->isHistoryBusy(); }, kReadLimitMs);
     if (columns)
         *columns = form->shownHistory() ? qint64(form->shownHistory()->columns.size()) : 0;
     form.reset();

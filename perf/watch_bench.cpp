@@ -48,7 +48,7 @@ QByteArray dataLine(const QDate& day, const QByteArray& values)
 QByteArray reportAt(const QDateTime& now, bool storm)
 {
     const QDateTime issued = kp::lastSlot(now).addSecs(-kp::kIssueBeforeSlotSeconds);
-    const QDate today = now.date();
+    const QDate today = issued.date();               // a report ends on its issue day
     const int known = int(issued.time().hour() / 3); // intervals of today that ended before the issue
     QByteArray values;
     for (int i = 0; i < 8; ++i) {

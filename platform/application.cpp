@@ -1,5 +1,6 @@
 #include "platform/application.h"
 
+#include "platform/escapedtext.h"
 #include "platform/failure.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,8 @@ FailureBox& installedBox()
 void showModalBox(const QString& caption, const QString& message)
 {
     QMessageBox box(QMessageBox::Critical, caption, message, QMessageBox::Ok);
+    // A message may name words from outside (a report's date field): never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -44,7 +47,7 @@ QString applicationTitle()
 
 void showFailure(const QString& message)
 {
-    const QString text = failureBoxText(message);
+    const QString text = failureBoxText(escapedControls(message, LineBreaks::Kept));
     if (const FailureBox& box = installedBox())
         box(applicationTitle(), text);
     else

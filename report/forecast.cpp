@@ -1,5 +1,6 @@
 #include "report/forecast.h"
 
+#include "report/aheadofnow.h"
 #include "report/datewords.h"
 #include "report/refusedcontent.h"
 #include "report/report.h"
@@ -34,6 +35,7 @@ constexpr qint64 kMaxDaysFromIssue = 7;
 constexpr qsizetype kMaxValueText = 16;
 constexpr QLatin1StringView kCutMark("...");
 constexpr double kGap = std::numeric_limits<double>::quiet_NaN();
+const QString kForecastKind = QStringLiteral("forecast");
 
 // Where the reading is.
 enum class Part { BeforeTable, Days, Rows, AfterTable };
@@ -279,13 +281,14 @@ ForecastContent readForecast(QByteArrayView bytes)
     return content;
 }
 
-QString checkForecast(const QByteArray& bytes)
+QString checkForecast(const QByteArray& bytes, const QDateTime& now)
 {
     if (bytes.size() > kMaxForecastSize)
         return QStringLiteral("the server sent more than %1 KiB").arg(kMaxForecastSize / 1024);
-    if (readForecast(bytes).readsAsForecast())
-        return {};
-    return refusedContentReason(bytes, QStringLiteral("forecast"));
+    const ForecastContent content = readForecast(bytes);
+    if (!content.readsAsForecast())
+        return refusedContentReason(bytes, kForecastKind);
+    return issuedAheadReason(kForecastKind, content.issued, now);
 }
 
 } // namespace kp

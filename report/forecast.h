@@ -62,8 +62,10 @@ struct ForecastContent
 ForecastContent readForecast(QByteArrayView bytes);
 
 // Whether downloaded bytes are a forecast, before they replace the local copy: the empty text when
-// they are (at most kMaxForecastSize bytes that read as a forecast), else the reason ("the server
-// sent something that is not a forecast: <its first words, cut>").
-QString checkForecast(const QByteArray& bytes);
+// they are (at most kMaxForecastSize bytes that read as a forecast, issued no more than a day after
+// `now`: report/aheadofnow.h), else the reason ("the server sent something that is not a forecast:
+// <its first words, cut>", "the forecast's issue time, 15.12.9999 22:05 UTC, lies more than a day
+// after now").
+QString checkForecast(const QByteArray& bytes, const QDateTime& now);
 
 } // namespace kp

@@ -1,5 +1,6 @@
 #include "report/record.h"
 
+#include "report/aheadofnow.h"
 #include "report/lines.h"
 #include "report/refusedcontent.h"
 
@@ -207,7 +208,7 @@ void scanRecord(QByteArrayView bytes, RecordContent& out)
     }
 }
 
-QString checkRecord(const QByteArray& bytes, const RecordContent& content)
+QString checkRecord(const QByteArray& bytes, const RecordContent& content, const QDateTime& now)
 {
     if (bytes.size() > kMaxRecordSize)
         return QStringLiteral("the server sent more than %1 MiB").arg(kMaxRecordSize / (1024 * 1024));
@@ -221,7 +222,17 @@ QString checkRecord(const QByteArray& bytes, const RecordContent& content)
             .arg(content.firstRefusedLine)
             .arg(content.firstRefusedReason);
     if (content.firstUnorderedLine > 0)
-        return QStringLiteral("line %1 of the Kp record is out of time order").arg(content.firstUnorderedLine);
+        return QStringLiteral("line %1 of the Kp record is out of time order")
+            .arg(content.firstUnorderedLine);
+    // In time order: the last line is the newest.
+    const QDateTime last = QDateTime::fromSecsSinceEpoch(content.intervals.back().start, Qt::UTC);
+    if (tooFarAhead(last, now))
+        return QStringLiteral("the Kp record runs past now: its last line is for %1")
+            .arg(reasonMomentText(last));
+    if (last.secsTo(now) > kMaxRecordAgeSeconds)
+        return QStringLiteral("the Kp record is out of date: its last line is for %1, more than %2 days ago")
+            .arg(reasonMomentText(last))
+            .arg(kMaxRecordAgeSeconds / kSecondsPerDay);
     return {};
 }
 

@@ -11,11 +11,15 @@
 //
 // Each line's fate is decided by the line alone (readRecordLine): a comment, a blank line, an
 // interval, or refused with the reason. Whether the whole file reads as the record (checkRecord)
-// is decided from what the scan found: enough intervals, none refused, in time order.
+// is decided from what the scan found: enough intervals, none refused, in time order, and a last
+// line that is news (GFZ updates the record daily): within kMaxRecordAgeSeconds before now and no
+// more than a day after it (report/aheadofnow.h). What it holds for intervals after now is never
+// stored (store/historystore.h).
 #pragma once
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -31,6 +35,8 @@ inline constexpr qsizetype kMaxRecordSize = qsizetype(64) * 1024 * 1024;
 inline constexpr qsizetype kMinRecordIntervals = 8 * 365;
 // The length of one interval.
 inline constexpr qint64 kRecordIntervalSeconds = 3 * 3600;
+// How long before now the record's last line may lie.
+inline constexpr qint64 kMaxRecordAgeSeconds = 28 * 24 * 3600;
 
 struct RecordInterval
 {
@@ -70,10 +76,11 @@ RecordLine readRecordLine(QByteArrayView line);
 // Scans the whole file into `out` (replacing what it held). Lines end with "\n" or "\r\n".
 void scanRecord(QByteArrayView bytes, RecordContent& out);
 
-// The empty text when a scanned file reads as the record; otherwise the reason ("the server sent
-// something that is not a Kp record: <its first words>", "line 12 of the Kp record is damaged
-// (...)"). `bytes` are the file's, for the words shown and the size cap.
-QString checkRecord(const QByteArray& bytes, const RecordContent& content);
+// The empty text when a scanned file reads as the record at `now`; otherwise the reason ("the
+// server sent something that is not a Kp record: <its first words>", "line 12 of the Kp record is
+// damaged (...)", "the Kp record is out of date: its last line is for ..."). `bytes` are the
+// file's, for the words shown and the size cap.
+QString checkRecord(const QByteArray& bytes, const RecordContent& content, const QDateTime& now);
 
 // When the record was issued, as far as its content tells: the end of its last interval with a
 // value (a record is written after its newest value). nullopt when it holds no value.

@@ -1,5 +1,7 @@
 #include "report/refusedcontent.h"
 
+#include "platform/escapedtext.h"
+
 #include <algorithm>
 
 namespace kp {
@@ -15,13 +17,13 @@ constexpr qsizetype kShownScan = 4096;
 QString firstWords(QByteArrayView bytes)
 {
     QString text = QString::fromUtf8(bytes.first(std::min(bytes.size(), kShownScan))).simplified();
-    for (QChar& c : text) {
-        if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter)
-            c = QLatin1Char('?');
-    }
-    if (text.size() > kShownLength)
-        return text.left(kShownLength).trimmed() + QStringLiteral("...");
-    return text;
+    // Bytes that are no UTF-8.
+    text.replace(QChar::ReplacementCharacter, QLatin1Char('?'));
+    QString shown = escapedShown(text, kShownLength);
+    // A cut ends in the words before it, not in a blank.
+    if (shown.endsWith(QStringLiteral("...")) && shown.size() > 3 && shown[shown.size() - 4].isSpace())
+        shown.remove(shown.size() - 4, 1);
+    return shown;
 }
 
 QString refusedContentReason(const QByteArray& bytes, const QString& kind)

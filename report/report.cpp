@@ -1,5 +1,6 @@
 #include "report/report.h"
 
+#include "platform/escapedtext.h"
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "report/lines.h"
@@ -24,9 +25,6 @@ constexpr char kBlankByte = ' ';
 constexpr int kYearField = 1;
 constexpr int kMonthField = 2;
 constexpr int kDayField = 3;
-constexpr int kFirstKField = 23; // the planetary K values are fields 23 to 30
-constexpr int kValuesPerDay = 8;
-constexpr int kHoursPerValue = 3;
 constexpr double kLowestK = 0;
 constexpr double kHighestK = 9;
 constexpr int kTwoDigitYearWindow = 50; // a short year lies in [currentYear - 50, currentYear + 50)
@@ -36,6 +34,8 @@ constexpr qsizetype kReadChunk = 1 << 16;
 // the failure box for minutes. It is shown cut, with kCutMark after it.
 constexpr qsizetype kMaxShownWordLength = 64;
 constexpr QStringView kCutMark = u"...";
+// The most of a refused date's words a failure shows, escaped.
+constexpr qsizetype kMaxShownDateLength = 200;
 
 bool allDigits(QStringView text)
 {
@@ -117,12 +117,13 @@ void scanDataLine(QStringView line, const FormatSettings& fs, ReportContent& out
     const QStringView day = fieldAt(fields, kDayField);
     const std::optional<QDate> date = reportDate(year, month, day, currentYear);
     if (!date) {
-        throw ConvertError(QStringLiteral("'%1' is not a valid date").arg(dateText(year, month, day)));
+        throw ConvertError(
+            QStringLiteral("'%1' is not a valid date").arg(escapedShown(dateText(year, month, day), kMaxShownDateLength)));
     }
 
     QString dayLine = dateText(year, month, day) + QStringLiteral(" - ");
     for (int i = 0; i < kValuesPerDay; ++i) {
-        const QStringView field = fieldAt(fields, kFirstKField + i);
+        const QStringView field = fieldAt(fields, kFirstPlanetaryField + i);
         const int hour = i * kHoursPerValue;
         KIndexPoint point;
         point.x = double(out.points.size());
@@ -200,7 +201,11 @@ bool isDataLine(QByteArrayView line)
 std::optional<QDate> dataLineDate(QByteArrayView line, int currentYear)
 {
     const QString text = QString::fromLatin1(line);
-    const std::vector<QStringView> fields = splitFields(text);
+    return dataLineDate(splitFields(text), currentYear);
+}
+
+std::optional<QDate> dataLineDate(const std::vector<QStringView>& fields, int currentYear)
+{
     return reportDate(fieldAt(fields, kYearField), fieldAt(fields, kMonthField), fieldAt(fields, kDayField),
                       currentYear);
 }

@@ -27,6 +27,11 @@ namespace kp {
 
 // The text that makes a line the marker line: the data lines follow it.
 inline constexpr QByteArrayView kReportMarker = "#  Date";
+// A data line's fields in NOAA's layout, the planetary K values among them.
+inline constexpr int kReportFields = 30;
+inline constexpr int kFirstPlanetaryField = 23; // the planetary K values are fields 23 to 30
+inline constexpr int kValuesPerDay = 8;
+inline constexpr int kHoursPerValue = 3;
 
 struct KIndexPoint
 {
@@ -63,6 +68,8 @@ bool isDataLine(QByteArrayView line);
 
 // The day of a data line, by the scan's own field rules; nullopt when the scan refuses its date.
 std::optional<QDate> dataLineDate(QByteArrayView line, int currentYear);
+// The same from a data line's fields (report/wordat.h, splitFields).
+std::optional<QDate> dataLineDate(const std::vector<QStringView>& fields, int currentYear);
 
 // The day of a data line from its year, month and day words: whole numbers making a real
 // calendar date, whatever the locale. nullopt when they do not.

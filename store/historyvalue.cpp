@@ -17,4 +17,13 @@ QString historySourceName(HistorySource source)
     return QString();
 }
 
+HistorySource historySourceOf(int stored)
+{
+    for (const HistorySource source : kStoredHistorySources) {
+        if (int(source) == stored)
+            return source;
+    }
+    return HistorySource::None;
+}
+
 } // namespace kp

@@ -10,6 +10,9 @@ namespace kp {
 
 // The spacing of the stored moments.
 inline constexpr qint64 kHistoryStepSeconds = 3 * 3600;
+// The earliest moment the history keeps: 1932-01-01 00:00 UTC, the first interval of GFZ
+// Potsdam's record (38 years of 365 days and 10 leap days before 1970).
+inline constexpr qint64 kEarliestHistoryMoment = -qint64(38 * 365 + 10) * 24 * 3600;
 
 // Where a stored value came from. The numbers are what the store writes; never change them.
 enum class HistorySource : int {
@@ -18,6 +21,14 @@ enum class HistorySource : int {
     PreliminaryRecord = 2, // GFZ Potsdam's record, flag D 0: an estimate
     DefinitiveRecord = 3,  // GFZ Potsdam's record, flag D 1
 };
+
+// Every source a stored value may have, by its number: the one list the store's schema, its merge
+// rules and its reads are built from.
+inline constexpr HistorySource kStoredHistorySources[] = {
+    HistorySource::Report, HistorySource::PreliminaryRecord, HistorySource::DefinitiveRecord};
+
+// The source a stored number stands for; None for any other number.
+HistorySource historySourceOf(int stored);
 
 // The kind of a value as the CSV export writes it: "report", "record-preliminary", "record";
 // empty for None.
@@ -33,10 +44,11 @@ struct HistoryValue
 };
 
 // The stored values of a span, by column: every three-hour mark from the first stored value in
-// the span to the last, a gap (NaN, empty text, None) where nothing is stored.
+// the span to the last, a gap (NaN, empty text, None) where nothing is stored; or, read for the
+// export (HistoryStore::readStored), only the stored values, in time order.
 struct HistoryColumns
 {
-    std::vector<qint64> moments;        // UTC seconds, kHistoryStepSeconds apart
+    std::vector<qint64> moments;        // UTC seconds, kHistoryStepSeconds apart (with the gaps)
     std::vector<double> values;         // NaN for a gap
     std::vector<QString> texts;         // as the source wrote them; only when asked for
     std::vector<HistorySource> sources; // None for a gap

@@ -1,6 +1,11 @@
 #include "store/movedaside.h"
 
 #include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <utility>
 
 namespace kp {
 
@@ -24,6 +29,45 @@ bool taken(const QString& name)
     return false;
 }
 
+// An open file descriptor, closed (and so its lock released) when it goes out of scope.
+class OpenFile
+{
+public:
+    explicit OpenFile(int fd) : fd_(fd) {}
+    ~OpenFile()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+MoveAside failed(QString failure)
+{
+    return {MoveAside::Outcome::Failed, QString(), std::move(failure)};
+}
+
+MoveAside changed()
+{
+    return {MoveAside::Outcome::Changed, QString(), QString()};
+}
+
+// Renames `from` to `to`; QFile::rename never replaces an existing file.
+bool renamed(const QString& from, const QString& to, QString* failure)
+{
+    QFile file(from);
+    if (file.rename(to))
+        return true;
+    *failure = QStringLiteral("could not move \"%1\" aside: %2").arg(from, file.errorString());
+    return false;
+}
+
 } // namespace
 
 QString movedAsideName(const QString& path, const QDateTime& now)
@@ -39,28 +83,34 @@ QString movedAsideName(const QString& path, const QDateTime& now)
     return QString();
 }
 
-QString moveAside(const QString& path, const QDateTime& now, QString* failure)
+MoveAside moveAsideIfUnchanged(const QString& path, const FileIdentity& judged, const QDateTime& now)
 {
+    const OpenFile file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (file.get() < 0) {
+        if (errno == ENOENT)
+            return changed();
+        return failed(QStringLiteral("could not move \"%1\" aside: %2").arg(path, qt_error_string(errno)));
+    }
+    // Held until the file is closed. Where the file system has no locks the look below still
+    // holds; only two processes looking at the very same moment could then both go on.
+    while (::flock(file.get(), LOCK_EX) != 0 && errno == EINTR) {
+    }
+    // The file opened is the one judged, unchanged, and the path still leads to it: another
+    // process that judged it too may have moved it (and made a new store there) meanwhile.
+    if (!(fileIdentity(file.get()) == judged) || !fileIdentity(path).sameFile(judged))
+        return changed();
+
     const QString target = movedAsideName(path, now);
-    if (target.isEmpty()) {
-        *failure = QStringLiteral("no free name to move \"%1\" aside").arg(path);
-        return QString();
-    }
-    // QFile::rename never replaces an existing file.
-    QFile file(path);
-    if (!file.rename(target)) {
-        *failure = QStringLiteral("could not move \"%1\" aside: %2").arg(path, file.errorString());
-        return QString();
-    }
-    // A log left behind would be played into the new file made at `path`: the store must not open.
+    if (target.isEmpty())
+        return failed(QStringLiteral("no free name to move \"%1\" aside").arg(path));
+    QString failure;
     for (const QString& side : kSideFiles) {
-        QFile sideFile(path + side);
-        if (sideFile.exists() && !sideFile.rename(target + side)) {
-            *failure = QStringLiteral("could not move \"%1\" aside: %2").arg(sideFile.fileName(), sideFile.errorString());
-            return QString();
-        }
+        if (QFile::exists(path + side) && !renamed(path + side, target + side, &failure))
+            return failed(failure);
     }
-    return target;
+    if (!renamed(path, target, &failure))
+        return failed(failure);
+    return {MoveAside::Outcome::Moved, target, QString()};
 }
 
 } // namespace kp

@@ -162,7 +162,11 @@ private:
     bool transfer()
     {
         const QByteArray& payload = options_.payload;
-        send(*data_, options_.halfPayload ? payload.left(payload.size() / 2) : payload);
+        const QByteArray sent = options_.halfPayload ? payload.left(payload.size() / 2) : payload;
+        if (options_.trickle.count() > 0)
+            trickle(sent);
+        else
+            send(*data_, sent);
         progress_.payloadSent = true;
         switch (options_.dataEnd) {
         case DataEnd::Close:
@@ -184,6 +188,22 @@ private:
         }
         data_.reset();
         return reply(options_.finalReply);
+    }
+
+    // The bytes one at a time with the trickle's pause between, until all are sent, the client
+    // closes the data connection or the server's own bound is reached.
+    void trickle(const QByteArray& bytes)
+    {
+        const QDeadlineTimer deadline(kMaxStreamTime);
+        for (qsizetype i = 0; i < bytes.size() && !deadline.hasExpired(); ++i) {
+            if (send(*data_, bytes.mid(i, 1)))
+                data_->waitForReadyRead(int(options_.trickle.count())); // a pause that notices a close
+            data_->readAll();
+            if (!isConnected(*data_)) {
+                record_.clientClosedData = true;
+                return;
+            }
+        }
     }
 
     bool send(QTcpSocket& socket, const QByteArray& bytes)

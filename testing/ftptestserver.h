@@ -79,6 +79,9 @@ struct FtpServerOptions
 
     QByteArray payload;       // the remote file
     bool halfPayload = false; // only the first half of it is sent
+    // The payload a byte at a time with this pause between (never long enough to stall); 0: as
+    // fast as the client takes it.
+    std::chrono::milliseconds trickle{0};
     DataEnd dataEnd = DataEnd::Close;
 
     int sessions = 1;                            // control connections served one after another

@@ -60,6 +60,9 @@ FtpServerOptions options(const HostileScript& script)
         o.dataEnd = DataEnd::HoldOpen;
         o.finalReply = kNoReply; // the client closes the control connection next
         break;
+    case Fault::TricklingData:
+        o.trickle = script.drip;
+        break;
     default:
         break;
     }

@@ -2,8 +2,8 @@
 // chosen by the system) except for one fault: a reply line that never ends, a multi-line reply
 // that never closes (either as fast as the client takes it or dripping), garbage instead of a
 // reply, the control connection closed in the middle of the transfer, the data stopping in the
-// middle, or data connections from 127.0.0.2 before the real one. It runs on its own thread and
-// every wait and every endless stream is bounded, so a client that misbehaves fails a test
+// middle or trickling a byte at a time, or data connections from 127.0.0.2 before the real one. It runs on
+// its own thread and every wait and every endless stream is bounded, so a client that misbehaves fails a test
 // instead of hanging it. It runs on the shared test FTP server (tests/servers/ftptestserver.h).
 #pragma once
 
@@ -24,6 +24,7 @@ enum class Fault {
     Garbage,                  // `garbage` instead of the reply named by `garbageAt`
     ControlClosedMidTransfer, // half the file, then the control connection closes
     DataStalledMidTransfer,   // half the file, then nothing more, the data connection left open
+    TricklingData,            // the file a byte at a time with the drip's pause between
     StrangersFirst,           // `strangers` data connections from 127.0.0.2 before the real one
 };
 

@@ -9,6 +9,10 @@
 #   /status/<code>     that status with a short text body
 #   /redirect/<n>      302 to /redirect/<n-1> on https, and /redirect/0 to /report
 #   /redirect-http     302 to the same server's /report over plain http
+#   /trickle           200 announcing the report's length, then its bytes one at a time with a
+#                      pause between (never a stall, never an end)
+#   /gzip-broken       200 "Content-Encoding: gzip" with a body that is no gzip stream
+#   /gzip-bomb         200 "Content-Encoding: gzip": some kilobytes that unpack to BOMB_SIZE bytes
 # and, when a record file is given:
 #   /record            200 with the record file's bytes
 #   /record-cut        200 with the record cut in the middle of its last line (a cut file, whole)
@@ -18,6 +22,7 @@ import http.server
 import ssl
 import sys
 import time
+import zlib
 
 import loopbackhelper
 
@@ -27,6 +32,12 @@ RECORD = sys.argv[4] if len(sys.argv) > 4 else None
 CUT_BYTES = 20
 BIG_SIZE = 1024 * 1024 + 4096
 STALL_SECONDS = 30
+# The trickle's pause between two bytes, and how long it goes on at most.
+TRICKLE_PAUSE = 0.1
+TRICKLE_SECONDS = 30
+# What the gzip bomb unpacks to: far past the report's and the forecast's caps (and past the
+# 10 MiB from which Qt looks for bombs itself).
+BOMB_SIZE = 16 * 1024 * 1024
 
 with open(REPORT, "rb") as f:
     report = f.read()
@@ -34,6 +45,16 @@ record = b""
 if RECORD:
     with open(RECORD, "rb") as f:
         record = f.read()
+
+
+def gzip_bomb():
+    """BOMB_SIZE zero bytes as one gzip stream of about 16 KiB."""
+    packer = zlib.compressobj(9, zlib.DEFLATED, 16 + zlib.MAX_WBITS)
+    megabyte = bytes(1024 * 1024)
+    return b"".join(packer.compress(megabyte) for _ in range(BOMB_SIZE // len(megabyte))) + packer.flush()
+
+
+bomb = gzip_bomb()
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -49,6 +70,32 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
         self.wfile.flush()
+
+    def gzipped(self, body):
+        self.send_response(200)
+        self.send_header("Content-Type", "text/plain")
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+        self.wfile.flush()
+
+    def trickle(self, body):
+        self.send_response(200)
+        self.send_header("Content-Type", "text/plain")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        end = time.monotonic() + TRICKLE_SECONDS
+        try:
+            for i in range(len(body)):
+                if time.monotonic() > end:
+                    break
+                self.wfile.write(body[i:i + 1])
+                self.wfile.flush()
+                time.sleep(TRICKLE_PAUSE)
+        except OSError:
+            pass  # the client went away
+        self.close_connection = True
 
     def redirect(self, location):
         self.send_response(302)
@@ -87,6 +134,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             time.sleep(STALL_SECONDS)
         elif path == "/redirect-http":
             self.redirect("http://127.0.0.1:%d/report" % port)
+        elif path == "/trickle":
+            self.trickle(report)
+        elif path == "/gzip-broken":
+            self.gzipped(b"\x1f\x8b\x08\x00 this is no deflate stream " * 8)
+        elif path == "/gzip-bomb":
+            self.gzipped(bomb)
         else:
             self.answer(404, b"no such path\n")
 

@@ -11,6 +11,7 @@ namespace kptest {
 
 namespace {
 
+// The day the record's day counts count from.
 const QDate kFirstDay(1932, 1, 1);
 constexpr int kIntervalsPerDay = 8;
 constexpr int kHoursPerInterval = 3;
@@ -62,6 +63,21 @@ qint64 recordMoment(const QDate& date, int startHour)
     return QDateTime(date, QTime(startHour, 0), Qt::UTC).toSecsSinceEpoch();
 }
 
+qint64 recordMoment(const RecordShape& shape, qsizetype index)
+{
+    return recordMoment(shape.firstDay, 0) + qint64(index) * kHoursPerInterval * 3600;
+}
+
+QDate firstDayEndingOn(const QDate& lastDay, qsizetype intervals)
+{
+    return lastDay.addDays(-(intervals + kIntervalsPerDay - 1) / kIntervalsPerDay + 1);
+}
+
+qint64 lastIntervalStart(const RecordShape& shape)
+{
+    return recordMoment(shape, shape.intervals - 1);
+}
+
 QByteArray recordLine(const QDate& date, int startHour, const char* kp, const char* ap, bool definitive)
 {
     const double days = double(kFirstDay.daysTo(date)) + startHour / 24.0;
@@ -89,7 +105,7 @@ QByteArray makeRecord(const RecordShape& shape)
     QByteArray record(kHeader);
     record.reserve(shape.intervals * 64 + record.size());
     for (qsizetype i = 0; i < shape.intervals; ++i) {
-        const QDate date = kFirstDay.addDays(i / kIntervalsPerDay);
+        const QDate date = shape.firstDay.addDays(i / kIntervalsPerDay);
         const int hour = int(i % kIntervalsPerDay) * kHoursPerInterval;
         const bool missing = isMissing(shape, i);
         const int third = missing ? 0 : madeUpThird(shape, i);

@@ -3,10 +3,13 @@
 // since 1932" under its progress dialog, and the exports: the chart to a PNG file and the values of
 // the range drawn to a CSV file.
 #include "app/csvexport.h"
+#include "app/downloadnotice.h"
 #include "app/viewertexts.h"
 #include "platform/application.h"
+#include "platform/failure.h"
 #include "ui_form1.h"
 #include "viewer/form1.h"
+#include "viewer/historyrunner.h"
 #include "viewer/importdialog.h"
 #include "viewer/rangechoice.h"
 #include "viewer/rowicons.h"
@@ -153,9 +156,11 @@ void TForm1::exportCsv()
 {
     kp::guarded([&] {
         // The range drawn: the report's values with the forecast shown after them, or the
-        // history's as they were read for the chart.
-        const std::vector<kp::CsvRow> rows = kp::csvRows(model_);
-        if (rows.empty())
+        // history's stored values over the columns drawn, with their texts as the sources wrote
+        // them (read from the store now: the chart's read leaves them out).
+        const std::optional<kp::HistorySpanAsked> history = kp::drawnHistorySpan(model_);
+        std::vector<kp::CsvRow> rows = kp::csvRows(model_);
+        if (rows.empty() && !history)
             return;
         const QString path = askExportPath(kCsvCaption, kCsvFilter, kCsvSuffix);
         if (path.isEmpty())
@@ -166,6 +171,12 @@ void TForm1::exportCsv()
             TForm1* form;
             ~Restore() { form->unsetCursor(); }
         } restore{this};
+        if (history) {
+            QString failure;
+            rows = kp::historyRows(history_->readWithTexts(history->from, history->to, &failure));
+            if (!failure.isEmpty())
+                throw kp::Failure(kp::withFullStop(QStringLiteral("The values could not be saved: ") + failure));
+        }
         kp::saveCsv(rows, path);
     });
 }

@@ -31,7 +31,7 @@ void TForm1::setUpModel()
     connect(&forecastDownload_, &kp::Download::finished, this, [this](const kp::FetchOutcome& outcome) {
         kp::guarded([&] { readForecastCopy(outcome, true); });
     });
-    history_ = std::make_unique<kp::HistoryRunner>(settings_.historyPath, settings_.clock, fs);
+    history_ = std::make_unique<kp::HistoryRunner>(settings_.historyPath, settings_.clock);
     connect(history_.get(), &kp::HistoryRunner::taskDone, this, &TForm1::historyTaskEnded);
     connect(&notifier_, &kp::Notifier::sent, this, &TForm1::alertSent);
 }
@@ -131,13 +131,13 @@ void TForm1::startReportFetch(bool scheduled)
 void TForm1::reportFetchEnded(const kp::FetchOutcome& outcome)
 {
     kp::guarded([&] {
-        const kp::ReportArrival arrival{outcome,
-                                        kp::copyState(settings_.localFile),
-                                        kp::readReportCopy(settings_.localFile, settings_.formatSettings,
-                                                           kp::currentYear(settings_.clock)),
-                                        settings_.clock(),
-                                        drawSpread(),
-                                        settingsFile_.alertState()};
+        const kp::ReportArrival arrival{
+            outcome,
+            kp::copyState(settings_.localFile),
+            kp::readReportCopy(settings_.localFile, settings_.formatSettings, settings_.clock()),
+            settings_.clock(),
+            drawSpread(),
+            settingsFile_.alertState()};
         apply(kp::reportArrived(model_, arrival));
     });
     emit loadFinished();
@@ -145,9 +145,9 @@ void TForm1::reportFetchEnded(const kp::FetchOutcome& outcome)
 
 void TForm1::readForecastCopy(const std::optional<kp::FetchOutcome>& fetched, bool last)
 {
-    const kp::ForecastArrival arrival{fetched,
-                                      kp::readForecastCopy(kp::forecastCopyPath(settings_.localFile)), last,
-                                      settings_.clock(), settingsFile_.forecastAlertState()};
+    const kp::ForecastArrival arrival{
+        fetched, kp::readForecastCopy(kp::forecastCopyPath(settings_.localFile), settings_.clock()), last,
+        settings_.clock(), settingsFile_.forecastAlertState()};
     apply(kp::forecastArrived(model_, arrival));
     if (last)
         emit forecastFinished();
@@ -155,9 +155,11 @@ void TForm1::readForecastCopy(const std::optional<kp::FetchOutcome>& fetched, bo
 
 void TForm1::startForecastFetch()
 {
-    forecastDownload_.start(
-        [source = settings_.forecastSource, copy = kp::forecastCopyPath(settings_.localFile)](
-            const kp::CancelToken* cancel) { return kp::downloadForecast(source, copy, cancel); });
+    forecastDownload_.start([source = settings_.forecastSource,
+                             copy = kp::forecastCopyPath(settings_.localFile),
+                             clock = settings_.clock](const kp::CancelToken* cancel) {
+        return kp::downloadForecast(source, copy, clock, cancel);
+    });
 }
 
 void TForm1::startNowcastFetch(bool download)

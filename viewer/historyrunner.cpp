@@ -4,8 +4,8 @@
 
 namespace kp {
 
-HistoryRunner::HistoryRunner(QString storePath, Clock clock, FormatSettings format, QObject* parent)
-    : QObject(parent), storePath_(std::move(storePath)), clock_(std::move(clock)), format_(format)
+HistoryRunner::HistoryRunner(QString storePath, Clock clock, QObject* parent)
+    : QObject(parent), storePath_(std::move(storePath)), clock_(std::move(clock))
 {
 }
 
@@ -22,22 +22,26 @@ void HistoryRunner::read(const ReadHistory& read)
     runNext();
 }
 
+HistoryColumns HistoryRunner::readWithTexts(qint64 from, qint64 to, QString* failure)
+{
+    return worker_.readWithTexts(storePath_, clock_(), from, to, failure);
+}
+
 void HistoryRunner::runNext()
 {
-    if (job_.hasJob() || (merges_.empty() && !read_))
+    if (worker_.hasJob() || (merges_.empty() && !read_))
         return;
-    HistoryTask task{storePath_, clock_(), format_, std::exchange(merges_, {}), std::nullopt};
+    HistoryTask task{storePath_, clock_(), std::exchange(merges_, {}), std::nullopt};
     std::optional<quint64> serial;
     if (read_) {
         task.read = read_->range;
         serial = read_->serial;
         read_.reset();
     }
-    job_.start([task = std::move(task)](const CancelToken*) { return runHistoryTask(task); },
-               [this, serial](HistoryTaskResult result) {
-                   emit taskDone(HistoryArrival{std::move(result), serial});
-                   runNext();
-               });
+    worker_.start(std::move(task), [this, serial](HistoryTaskResult result) {
+        emit taskDone(HistoryArrival{std::move(result), serial});
+        runNext();
+    });
 }
 
 } // namespace kp

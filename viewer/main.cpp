@@ -1,7 +1,9 @@
 // kpviewer: without arguments it creates the window and runs the event loop until it closes for
-// good (a window kept watching in the tray only hides); with any argument it runs the command line
-// (app/commandline.h) without a window and without a display, and exits.
+// good (a window kept watching in the tray only hides); with no display for the window it says so
+// on one line and exits 1. With any argument it runs the command line (app/commandline.h) without
+// a window and without a display, and exits.
 #include "app/commandline.h"
+#include "viewer/displaycheck.h"
 #include "viewer/form1.h"
 
 #include <QApplication>
@@ -30,7 +32,13 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(KPVIEWER_VERSION));
     if (argc > 1)
         return runWithoutWindow(argc, argv);
+    if (const std::optional<QString> why = kp::missingDisplay()) {
+        QTextStream(stderr) << kp::noDisplayMessage(*why) << '\n';
+        return kp::kExitNoDisplay;
+    }
+    kp::PlatformStartGuard guard;
     QApplication app(argc, argv);
+    guard.started();
     // The window says when the program ends: hidden in the tray it is not closed, and a box
     // closed meanwhile must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -2,12 +2,14 @@
 
 #include "app/forecastpoints.h"
 #include "app/viewertexts.h"
+#include "platform/escapedtext.h"
 #include "readout/readoutchart.h"
 #include "viewer/summaryview.h"
 
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace kp {
 namespace {
@@ -30,10 +32,13 @@ constexpr Qt::PenStyle kForecastPen = Qt::DashLine;
 const QString kFailureNoticeStyle = QStringLiteral("background: #fff3c4; color: #3a2a00;");
 const QString kQuietNoticeStyle = QStringLiteral("background: #eef1f4; color: #3c4650;");
 
-void setLabel(QLabel& label, const QString& text)
+// A notice: plain text (the form says so), so a server's words in a reason never read as markup,
+// with their control characters escaped.
+void setNotice(QLabel& label, const QString& text)
 {
-    if (label.text() != text)
-        label.setText(text);
+    const QString shown = escapedControls(text, LineBreaks::Kept);
+    if (label.text() != shown)
+        label.setText(shown);
     label.setVisible(!text.isEmpty());
 }
 
@@ -93,12 +98,16 @@ void ViewerPresenter::drawCurve(const ViewerModel& model)
         return;
     drawnCurve_ = source;
     ++curveBuilds_;
-    curve.clear();
-    if (!shown)
+    if (!shown) {
+        curve.clear();
         return;
-    const std::size_t count = shown->columns.size();
-    for (std::size_t i = 0; i < count; ++i)
-        curve.addValue(shown->columns.values[i], shown->labels[i], kHistoryPointColor);
+    }
+    // Given whole: X is the column's index (as the report's view counts its points), the values
+    // copied in at once, one colour, and the labels made only for those the chart reads.
+    std::vector<double> x(shown->columns.size());
+    std::iota(x.begin(), x.end(), 0.0);
+    curve.setPoints(std::move(x), shown->columns.values, kHistoryPointColor,
+                    shownHistoryLabels(*shown, model.format));
 }
 
 void ViewerPresenter::drawForecast(const ViewerModel& model)
@@ -242,8 +251,8 @@ void ViewerPresenter::drawTexts(const ViewerModel& model)
     const QString& style = notice.style == NoticeStyle::Quiet ? kQuietNoticeStyle : kFailureNoticeStyle;
     if (parts_.notice.styleSheet() != style)
         parts_.notice.setStyleSheet(style);
-    setLabel(parts_.notice, notice.text);
-    setLabel(parts_.forecastNotice, model.forecast.notice);
+    setNotice(parts_.notice, notice.text);
+    setNotice(parts_.forecastNotice, model.forecast.notice);
 }
 
 } // namespace kp

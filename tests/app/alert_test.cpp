@@ -171,6 +171,16 @@ TEST(AlertDecision, Table)
         {"still running", {3, 5}, StormLevel::G1, none, utc(14, 13), true, StormLevel::G1},
         {"G5 at 9o", {3, 9}, StormLevel::G1, none, now, true, StormLevel::G5},
         {"G4 at 9-", {3, 8.67}, StormLevel::G1, none, now, true, StormLevel::G4},
+        // Kept state after now (a damaged or edited settings file) counts as none.
+        {"kept after now", {3, 5}, StormLevel::G1, {utc(14, 17), StormLevel::G5}, now, true, StormLevel::G1},
+        {"kept in 2099",
+         {3, 5},
+         StormLevel::G1,
+         {QDateTime(QDate(2099, 12, 31), QTime(21, 0), Qt::UTC), StormLevel::G5},
+         now,
+         true,
+         StormLevel::G1},
+        {"kept at now", {3, 5}, StormLevel::G1, {now, StormLevel::G1}, now, false, StormLevel::Quiet},
     };
     for (const auto& c : cases) {
         const std::vector<kp::KIndexPoint> points = values(c.ys, last);
@@ -187,6 +197,36 @@ TEST(AlertDecision, Table)
             EXPECT_EQ(d.nextState, c.kept) << c.what;
         }
     }
+}
+
+// Nothing whose interval starts after now alerts: a report line dated 2099 with 9.00 is passed
+// over (the newest value before now decides), and so is the interval that starts a minute from
+// now. The storm that came since the 2099 line was written alerts as it would without it.
+TEST(AlertDecision, ValuesAfterNowNeverAlert)
+{
+    const QDateTime now = utc(14, 16);
+    std::vector<kp::KIndexPoint> points = values({3, 3}, utc(14, 12));
+    kp::KIndexPoint in2099;
+    in2099.x = 2;
+    in2099.y = 9;
+    in2099.moment = QDateTime(QDate(2099, 12, 31), QTime(21, 0), Qt::UTC);
+    points.push_back(in2099);
+    const kp::AlertDecision quiet = kp::decideAlert(now, points, StormLevel::G1, {});
+    EXPECT_FALSE(quiet.fire);
+    EXPECT_EQ(quiet.nextState, kp::AlertState{});
+
+    // A storm now, with the 2099 line still after it: it alerts once, as G1.
+    points[1].y = 5;
+    const kp::AlertDecision storm = kp::decideAlert(now, points, StormLevel::G1, {});
+    EXPECT_TRUE(storm.fire);
+    EXPECT_EQ(storm.level, StormLevel::G1);
+    EXPECT_EQ(storm.moment, utc(14, 12));
+    EXPECT_FALSE(kp::decideAlert(now, points, StormLevel::G1, storm.nextState).fire);
+
+    // The interval that starts a minute after now.
+    const std::vector<kp::KIndexPoint> ahead = values({3, 9}, now.addSecs(60));
+    EXPECT_FALSE(kp::decideAlert(now, ahead, StormLevel::G1, {}).fire);
+    EXPECT_TRUE(kp::decideAlert(now.addSecs(60), ahead, StormLevel::G1, {}).fire);
 }
 
 // A report's newest values arriving check by check, with the state kept between: one alert per

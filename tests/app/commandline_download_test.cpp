@@ -9,6 +9,7 @@
 #include "testing/testcertificates.h"
 #include "testing/testfiles.h"
 #include "tests/app/commandlineprocess.h"
+#include "tests/common/smallfilesystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,10 @@ using kptest::endedWith;
 const QString kCopy = QStringLiteral("DGD.txt");
 const QString kRemote = QStringLiteral("pub/latest/DGD.txt");
 const QByteArray kNotAReport = "not a report\r\n";
+// A body that is no report, with a terminal's escape sequences (set the title, clear the screen,
+// the one-byte CSI U+009B written in UTF-8: \302\233), a direction override (U+202E: \342\200\256)
+// and markup.
+const QByteArray kHostileBody = "\x1b]0;owned\x07<b>bold</b>\x1b[2J\302\2332J \342\200\256txet\r\n";
 // When the earlier copies were written: the message names it.
 const QDateTime kCopyWritten(QDate(2026, 12, 14), QTime(10, 5), Qt::UTC);
 const char* const kDecimalLine =
@@ -37,6 +42,7 @@ enum class Ftp {
     Serves,           // pyftpdlib serves the fixture as pub/latest/DGD.txt
     ServesNotAReport, // pyftpdlib serves a file that is no report
     Refused,          // nothing listens on the FTP port
+    ServesHostile,    // pyftpdlib serves kHostileBody
 };
 
 const char* const kNow = "2026-12-14T12:00:00Z";
@@ -132,6 +138,14 @@ const DownloadCase kCases[] = {
      .copy = "DGD.txt",
      .out = kDecimalLine,
      .message = kNotAReportEither,
+     .copyAfter = "DGD.txt"},
+    {.name = "RefusedBodyShownWithItsControlsEscaped",
+     .ftp = Ftp::ServesHostile,
+     .copy = "DGD.txt",
+     .out = kDecimalLine,
+     .message = "kpviewer: The download failed: the server sent something that is not a report: "
+                "\\\\x1b\\]0;owned\\\\x07<b>bold</b>\\\\x1b\\[2J\\\\x9b2J \\\\u202etxet\\. "
+                "Showing the copy of DGD\\.txt from 14\\.12\\.26 10:05 UTC\\.",
      .copyAfter = "DGD.txt"},
     {.name = "BothFailCopyAsJson",
      .ftp = Ftp::Refused,
@@ -329,8 +343,10 @@ TEST_P(CommandLineDownload, ShowsWhatCameOrTheCopy)
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("KPTEST_NOW"), QString::fromLatin1(c.now));
     kptest::PyFtpServer ftp;
-    if (c.ftp == Ftp::Serves || c.ftp == Ftp::ServesNotAReport) {
-        ASSERT_TRUE(ftp.put(kRemote, c.ftp == Ftp::Serves ? fixture(c.ftpFixture) : kNotAReport));
+    if (c.ftp == Ftp::Serves || c.ftp == Ftp::ServesNotAReport || c.ftp == Ftp::ServesHostile) {
+        ASSERT_TRUE(ftp.put(kRemote, c.ftp == Ftp::Serves          ? fixture(c.ftpFixture)
+                                     : c.ftp == Ftp::ServesHostile ? kHostileBody
+                                                                   : kNotAReport));
         ASSERT_TRUE(ftp.start()) << ftp.log().toStdString();
         environment.insert(QStringLiteral("KPTEST_FTP_PORT"), QString::number(ftp.port()));
     } else if (c.ftp == Ftp::Refused) {
@@ -397,5 +413,63 @@ TEST_P(CommandLineDownload, ShowsWhatCameOrTheCopy)
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineDownload, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The working folder on a full file system (a small tmpfs in a mount namespace of its own): the
+// servers bring a good report and a good forecast, neither can be written, and both earlier copies
+// stay byte for byte; the system's reason is said for each, and the earlier copies are shown, as
+// after any failed download.
+class CommandLineOnAFullDisk : public CommandLineDownload
+{
+};
+
+// Room for the two copies and the filler.
+constexpr qint64 kFileSystemSize = 256 * 1024;
+
+TEST_F(CommandLineOnAFullDisk, KeepsTheCopiesAndSaysWhy)
+{
+    KPTEST_ON_SMALL_FILE_SYSTEM(disk, kFileSystemSize);
+    ASSERT_TRUE(httpsStarted_) << https_->log().toStdString();
+    const QString copy = QDir(disk.path()).filePath(kCopy);
+    const QString forecast = QDir(disk.path()).filePath(QStringLiteral("forecast.txt"));
+    ASSERT_TRUE(kptest::writeAll(copy, fixture("DGD-integer-kp.txt")));
+    ASSERT_TRUE(kptest::writeAll(forecast, fixture("forecast-whole.txt")));
+    ASSERT_TRUE(disk.fill()) << disk.failure().toStdString();
+
+    QProcessEnvironment environment;
+    // The servers' report and forecast are current at this moment: either would replace its copy.
+    environment.insert(QStringLiteral("KPTEST_NOW"), QString::fromLatin1(kNow));
+    environment.insert(QStringLiteral("KPTEST_HTTPS_URL"), https_->url(QStringLiteral("/report")));
+    environment.insert(QStringLiteral("KPTEST_FORECAST_URL"), forecastHttps_->url(QStringLiteral("/report")));
+    environment.insert(QStringLiteral("KPTEST_CA_FILE"), caFile());
+    const kptest::ProcessRun run = kptest::runProgram(
+        kptest::kCommandLineRunner, {QStringLiteral("--summary")}, disk.path(), environment);
+
+    // The earlier report is shown.
+    ASSERT_TRUE(endedWith(run, 0));
+    EXPECT_TRUE(
+        run.out.startsWith(QLatin1String("Issued 30.06.21 02:30 UTC. Latest Kp 4o at 30.06.21 15:00 UTC.")))
+        << run.out.toStdString();
+    EXPECT_EQ(run.out.count(QLatin1Char('\n')), 1) << run.out.toStdString();
+    const QStringList messages = run.errLines();
+    ASSERT_EQ(messages.size(), 2) << run.err.toStdString();
+    EXPECT_TRUE(
+        QRegularExpression(QRegularExpression::anchoredPattern(
+                               "kpviewer: The download failed: could not write \"DGD\\.txt\": No space left "
+                               "on device\\. Showing the copy of DGD\\.txt from .* UTC\\."))
+            .match(messages[0])
+            .hasMatch())
+        << messages[0].toStdString();
+    EXPECT_TRUE(QRegularExpression(
+                    QRegularExpression::anchoredPattern(
+                        "kpviewer: The forecast download failed: could not write \"[^\"]*forecast\\.txt\": "
+                        "No space left on device\\. Showing the forecast issued 29\\.06\\.21 22:05 UTC\\."))
+                    .match(messages[1])
+                    .hasMatch())
+        << messages[1].toStdString();
+    EXPECT_TRUE(kptest::readAll(copy) == fixture("DGD-integer-kp.txt")) << "the report's copy changed";
+    EXPECT_TRUE(kptest::readAll(forecast) == fixture("forecast-whole.txt")) << "the kept forecast changed";
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+              (QStringList{kCopy, QStringLiteral("forecast.txt")}));
+}
 
 } // namespace

@@ -75,6 +75,58 @@ TEST(CommandLine, HelpListsEveryOptionAndVersionIsTheProjects)
     EXPECT_TRUE(folder.entries().isEmpty()) << "help and version touch no file";
 }
 
+// The help names the program as the user calls it, not the path it was started from, and offers
+// no help it does not give.
+TEST(CommandLine, HelpNamesTheProgramAndPromisesNoMore)
+{
+    RunFolder folder;
+    ASSERT_TRUE(folder.ok());
+    const kptest::ProcessRun run = kpviewer({QStringLiteral("--help")}, folder);
+    ASSERT_TRUE(endedWith(run, kShown));
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("Usage: kpviewer [options]\n"))) << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("help-all"))) << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("Qt specific"))) << run.out.toStdString();
+}
+
+// Without options kpviewer opens its window; with no display it says so on one line and how to
+// get the summary without one, instead of Qt's abort.
+TEST(CommandLine, WindowWithoutADisplaySaysSoOnOneLine)
+{
+    const struct
+    {
+        const char* name;
+        QStringList environment; // NAME=value pairs added to an environment without a display
+        const char* message;
+    } cases[] = {
+        {"NoDisplayAtAll",
+         {},
+         "kpviewer: the window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set; "
+         "kpviewer --summary works without one"},
+        // Qt's platform plug-in is tried: it finds no display to open.
+        {"DisplayThatIsNotThere",
+         {"DISPLAY=:9393"},
+         "kpviewer: the window needs a display, and Qt could not open one: "},
+        {"PlatformChosenWithoutItsDisplay",
+         {"QT_QPA_PLATFORM=xcb"},
+         "kpviewer: the window needs a display, and Qt could not open one: "},
+    };
+    RunFolder folder;
+    ASSERT_TRUE(folder.ok());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment environment;
+        for (const QString& pair : c.environment)
+            environment.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+        const kptest::ProcessRun run = runProgram(kptest::kKpviewer, {}, folder.path(), environment);
+        EXPECT_TRUE(endedWith(run, kNothingToShow));
+        EXPECT_TRUE(oneMessage(run, QString::fromLatin1(c.message)));
+        EXPECT_TRUE(run.err.trimmed().endsWith(QStringLiteral("kpviewer --summary works without one")))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    }
+    EXPECT_TRUE(folder.entries().isEmpty()) << folder.entries().join(' ').toStdString();
+}
+
 TEST(CommandLine, UsageErrorsExitTwoWithOneLineAndNoData)
 {
     const struct
@@ -100,6 +152,23 @@ TEST(CommandLine, UsageErrorsExitTwoWithOneLineAndNoData)
         {{"--import-history", "--summary"}, "give --import-history alone"},
         {{"--import-history", "--export-csv", "--range", "all"}, "give --import-history alone"},
         {{"--import-history", "--offline"}, "--offline goes with --summary or --export-csv"},
+        // Qt's help of its own options is not offered: the window takes none of them.
+        {{"--help-all"}, "Unknown option 'help-all'"},
+        // A word after one dash is named as written, not as a run of one-letter options; Qt's
+        // options of the window are set in the environment.
+        {{"-platform", "offscreen"},
+         "Unknown option '-platform'; the window takes Qt's options from the environment: "
+         "QT_QPA_PLATFORM=offscreen instead of -platform offscreen; see --help"},
+        {{"-platform=xcb"},
+         "Unknown option '-platform'; the window takes Qt's options from the environment: "
+         "QT_QPA_PLATFORM=xcb instead of -platform xcb"},
+        {{"-platform"},
+         "Unknown option '-platform'; the window takes Qt's options from the environment: "
+         "QT_QPA_PLATFORM instead of -platform"},
+        {{"--summary", "-offline"}, "Unknown option '-offline'; see --help"},
+        {{"--summary", "-x"}, "Unknown option 'x'"},
+        // After "--" every word is an argument.
+        {{"--summary", "--", "-platform"}, "unexpected argument '-platform'"},
     };
     RunFolder folder("DGD.txt");
     ASSERT_TRUE(folder.ok());
@@ -250,6 +319,27 @@ TEST(CommandLineOffline, CopyThatCannotBeReadIsNothingToShow)
     EXPECT_TRUE(run.out.isEmpty());
 }
 
+// Nothing dated after now is trusted: a copy issued in 2099 (put there by hand, or by a kpviewer
+// before this rule) is refused whole, with the reason; nothing is shown and the file stays as it is.
+TEST(CommandLineOffline, CopyIssuedAfterNowIsRefusedWhole)
+{
+    RunFolder folder("DGD.txt");
+    ASSERT_TRUE(folder.ok());
+    const QByteArray ahead = kptest::readAll(folder.copyPath()).replace("14 Dec 2026", "14 Dec 2099");
+    ASSERT_TRUE(kptest::writeAll(folder.copyPath(), ahead));
+    for (const QStringList& arguments :
+         {QStringList{"--summary", "--offline"}, QStringList{"--export-csv", "--offline"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const kptest::ProcessRun run = kpviewer(arguments, folder);
+        EXPECT_TRUE(endedWith(run, kNothingToShow));
+        EXPECT_TRUE(
+            oneMessage(run, QStringLiteral("cannot read DGD.txt: the report's issue time, 14.12.2099 02:30 "
+                                           "UTC, lies more than a day after now")));
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(kptest::readAll(folder.copyPath()) == ahead);
+    }
+}
+
 // A copy whose second day has a date that is no date: the first day is shown, and why no more.
 TEST(CommandLineOffline, CopyReadInPartShowsItsFirstDaysAndSaysWhy)
 {
@@ -272,6 +362,30 @@ TEST(CommandLineOffline, CopyReadInPartShowsItsFirstDaysAndSaysWhy)
     EXPECT_TRUE(endedWith(csv, kShown));
     EXPECT_EQ(csv.out.count(QLatin1Char('\n')), 1 + 8);
     EXPECT_TRUE(csv.out.endsWith(QStringLiteral("\n2026-12-13T21:00:00Z,7.67,report\n"))) << csv.out.toStdString();
+}
+
+// A date field with a terminal's escape sequences (set the title, clear the screen by ESC and by
+// the one-byte CSI, \233) and markup: the message shows every control byte escaped, none raw.
+TEST(CommandLineOffline, ControlBytesOfTheCopyAreShownEscaped)
+{
+    RunFolder folder;
+    ASSERT_TRUE(folder.ok());
+    const QByteArray values = "    27  2 1 3 5 0 0 6 4     5  1 5 0 3 0 1 6 6    16   ";
+    ASSERT_TRUE(kptest::writeAll(
+        folder.copyPath(), "#  Date        A     K-indices        A     K-indices        A     K-indices\n"
+                           "2026 12 13" +
+                               values + "1.00 2.00 3.00 4.00 5.00 6.00 7.00 7.67\n" +
+                               "2026 12 \x1b]0;owned\x07<b>1</b>\x1b[2J\2332J" + values +
+                               "1.00 1.00 1.00 1.00 1.00 1.00 1.00 1.00\n"));
+    const kptest::ProcessRun run = kpviewer({"--summary", "--offline"}, folder);
+    EXPECT_TRUE(endedWith(run, kShown));
+    EXPECT_TRUE(oneMessage(run, QStringLiteral("DGD.txt is shown up to the day it could not read: "
+                                               "'\\x1b]0;owned\\x07<b>1</b>\\x1b[2J\\x9b2J.12.2026' is not a "
+                                               "valid date")));
+    for (const QChar c : run.err.chopped(1)) {
+        EXPECT_NE(c.category(), QChar::Other_Control)
+            << "a raw control character U+" << std::hex << int(c.unicode());
+    }
 }
 
 } // namespace

@@ -40,6 +40,8 @@ TEST(ForecastAlertDecision, Table)
 {
     const QDateTime issued = utc(13, 22, 5);
     const QDateTime now = utc(14, 12);
+    // Before the forecast's first interval: every interval still to come.
+    const QDateTime anHourAfterTheIssue = utc(13, 23, 5);
     const kp::ForecastAlertState none;
     const struct
     {
@@ -68,7 +70,7 @@ TEST(ForecastAlertDecision, Table)
          kStormAhead,
          issued,
          StormLevel::G1,
-         {issued.addDays(1)},
+         {issued.addSecs(6 * 3600)},
          now,
          false,
          StormLevel::Quiet,
@@ -90,7 +92,7 @@ TEST(ForecastAlertDecision, Table)
          issued,
          StormLevel::Active,
          none,
-         now.addDays(-1),
+         anHourAfterTheIssue,
          true,
          StormLevel::Active,
          utc(14, 6)},
@@ -99,7 +101,7 @@ TEST(ForecastAlertDecision, Table)
          issued,
          StormLevel::G1,
          none,
-         now.addDays(-1),
+         anHourAfterTheIssue,
          false,
          StormLevel::Quiet,
          {}},
@@ -129,12 +131,51 @@ TEST(ForecastAlertDecision, Table)
          issued,
          StormLevel::G1,
          none,
-         now.addDays(-1),
+         anHourAfterTheIssue,
          true,
          StormLevel::G2,
          utc(14, 6)},
         {"nothing shown", {}, issued, StormLevel::G1, none, now, false, StormLevel::Quiet, {}},
         {"no issue time", kStormAhead, std::nullopt, StormLevel::G1, none, now, false, StormLevel::Quiet, {}},
+        // Nothing dated after now is trusted: a forecast issued after now, and kept state after now
+        // (a damaged or edited settings file), which counts as none.
+        {"issued an hour after now",
+         kStormAhead,
+         now.addSecs(3600),
+         StormLevel::G1,
+         none,
+         now,
+         false,
+         StormLevel::Quiet,
+         {}},
+        {"issued in 9999",
+         kStormAhead,
+         QDateTime(QDate(9999, 12, 15), QTime(22, 5), Qt::UTC),
+         StormLevel::G1,
+         none,
+         now,
+         false,
+         StormLevel::Quiet,
+         {}},
+        {"issued at now", kStormAhead, now, StormLevel::G1, none, now, true, StormLevel::G2, utc(16, 9)},
+        {"kept after now",
+         kStormAhead,
+         issued,
+         StormLevel::G1,
+         {now.addSecs(60)},
+         now,
+         true,
+         StormLevel::G2,
+         utc(16, 9)},
+        {"kept in 9999",
+         kStormAhead,
+         issued,
+         StormLevel::G1,
+         {QDateTime(QDate(9999, 12, 15), QTime(22, 5), Qt::UTC)},
+         now,
+         true,
+         StormLevel::G2,
+         utc(16, 9)},
     };
     for (const auto& c : cases) {
         const kp::ForecastAlertDecision d =

@@ -9,9 +9,12 @@ namespace {
 
 const QString kNotFound = QStringLiteral("the server answered 404 Not Found");
 
-// The kept copy as read: the sample forecast (issued 13.12.26 22:05 UTC), none, or bytes that are
-// not a forecast.
-enum class Copy { Forecast, None, NotAForecast };
+// The kept copy as read: the sample forecast (issued 13.12.26 22:05 UTC), none, bytes that are not
+// a forecast, or the sample refused as issued more than a day after now.
+enum class Copy { Forecast, None, NotAForecast, IssuedAhead };
+
+const QString kAhead =
+    QStringLiteral("the forecast's issue time, 13.12.2026 22:05 UTC, lies more than a day after now");
 
 kp::LoadedForecast copyOf(Copy copy)
 {
@@ -21,10 +24,12 @@ kp::LoadedForecast copyOf(Copy copy)
         return loaded;
     }
     loaded.read = true;
-    loaded.bytes = copy == Copy::Forecast
+    loaded.bytes = copy != Copy::NotAForecast
                        ? kptest::readAll(kptest::fixturePath(QStringLiteral("forecast.txt")))
                        : QByteArray("not a forecast\n");
     loaded.content = kp::readForecast(loaded.bytes);
+    if (copy == Copy::IssuedAhead)
+        loaded.failure = kAhead;
     return loaded;
 }
 
@@ -65,6 +70,10 @@ TEST(ForecastNotice, Table)
          failedLine + QStringLiteral("There is no kept forecast.")},
         {"failed, the kept one is no forecast", &failed, Copy::NotAForecast, false,
          failedLine + QStringLiteral("The kept forecast.txt does not read as a forecast.")},
+        {"came but the copy is issued ahead", &came, Copy::IssuedAhead, false,
+         QStringLiteral("No forecast: ") + kAhead + QStringLiteral(".")},
+        {"failed, the kept one is issued ahead", &failed, Copy::IssuedAhead, false,
+         failedLine + QStringLiteral("The kept forecast is not shown: ") + kAhead + QStringLiteral(".")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(kp::forecastNotice(c.fetched, copyOf(c.copy), c.shown, kptest::englishFormat()), c.text)

@@ -7,7 +7,9 @@
 #include "report/record.h"
 #include "testing/recordmaker.h"
 #include "tests/app/recordserversuite.h"
+#include "tests/common/smallfilesystem.h"
 #include "tests/common/testsupport.h"
+#include "tests/ftp/qtprinters.h"
 #include "tests/store/storetestsupport.h"
 
 #include <QDir>
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -24,6 +27,7 @@ using namespace std::chrono_literals;
 
 constexpr int kHelperLimitMs = 100'000;
 const QByteArray kEarlierCopy = "# an earlier copy of the record\n";
+const QString kFailed = QStringLiteral("The Kp record could not be imported: ");
 
 class HistoryImport : public kptest::RecordServerSuite
 {
@@ -34,8 +38,13 @@ protected:
         ASSERT_TRUE(dir_.isValid());
     }
 
-    QString storePath() const { return dir_.filePath(QStringLiteral("kpviewer/history.sqlite")); }
-    QString copyPath() const { return dir_.filePath(QStringLiteral("kpviewer/Kp_ap_since_1932.txt")); }
+    QString storePath() const { return folder_ + QStringLiteral("/kpviewer/history.sqlite"); }
+    // The store, its now the import's (or `now`).
+    std::unique_ptr<kp::HistoryStore> openStore(const QDateTime& now = kImportNow) const
+    {
+        return std::make_unique<kp::HistoryStore>(storePath(), [now] { return now; });
+    }
+    QString copyPath() const { return folder_ + QStringLiteral("/kpviewer/Kp_ap_since_1932.txt"); }
     static const QByteArray& record() { return server_->record(); }
 
     kp::DownloadSource source(const char* path) const
@@ -51,7 +60,8 @@ protected:
     // A store holding the sample report, and an earlier copy of the record beside it.
     void storeWithAReport()
     {
-        kp::HistoryStore store(storePath());
+        const std::unique_ptr<kp::HistoryStore> opened = openStore();
+        kp::HistoryStore& store = *opened;
         ASSERT_TRUE(store.isOpen()) << store.failure().toStdString();
         kp::LoadedReport loaded;
         loaded.read = true;
@@ -62,11 +72,14 @@ protected:
     }
 
     QTemporaryDir dir_;
+    // Where the store and the copy lie: the scratch folder, unless a test puts them elsewhere.
+    QString folder_ = dir_.path();
 };
 
 TEST_F(HistoryImport, ImportsTheRecord)
 {
-    kp::HistoryStore store(storePath());
+    const std::unique_ptr<kp::HistoryStore> opened = openStore();
+    kp::HistoryStore& store = *opened;
     ASSERT_TRUE(store.isOpen()) << store.failure().toStdString();
     std::vector<kp::ImportProgress> steps;
     const kp::ImportOutcome outcome =
@@ -83,7 +96,7 @@ TEST_F(HistoryImport, ImportsTheRecord)
         known += std::isnan(kptest::madeUpValue(kShape, i)) ? 0 : 1;
     EXPECT_EQ(outcome.merge.changed, known);
     ASSERT_EQ(rows.size(), known);
-    const qint64 first = kptest::recordMoment(QDate(1932, 1, 1), 0);
+    const qint64 first = kptest::recordMoment(kShape, 0);
     const qint64 issued = first + kShape.intervals * kp::kHistoryStepSeconds;
     const auto expectedRow = [&](qint64 i) {
         const QByteArray text = kptest::madeUpValueText(kShape, i);
@@ -141,8 +154,6 @@ void PrintTo(const RefusedCase& c, std::ostream* out)
     *out << c.name;
 }
 
-const QString kFailed = QStringLiteral("The Kp record could not be imported: ");
-
 const RefusedCase kRefused[] = {
     {"HtmlPage", "/html",
      kFailed + QStringLiteral("the server sent something that is not a Kp record: <!DOCTYPE html>")},
@@ -166,11 +177,11 @@ TEST_P(RefusedImport, LeavesStoreAndCopyAsTheyWere)
     const RefusedCase& c = GetParam();
     storeWithAReport();
     const QStringList before = kptest::storedRows(storePath());
-    kp::HistoryStore store(storePath());
+    const std::unique_ptr<kp::HistoryStore> store = openStore();
     kp::DownloadSource from = source(c.path);
     if (!c.trustedCa)
         from.https.extraCaCertificates = server_->certificates().otherCa();
-    const kp::ImportOutcome outcome = kp::importHistory(from, store);
+    const kp::ImportOutcome outcome = kp::importHistory(from, *store);
     EXPECT_FALSE(outcome.ok());
     EXPECT_FALSE(outcome.cancelled);
     EXPECT_TRUE(outcome.failure.startsWith(c.failure)) << outcome.failure.toStdString();
@@ -195,11 +206,11 @@ TEST_F(HistoryImport, CancelLeavesTheStoreAsBefore)
         SCOPED_TRACE(c.path);
         storeWithAReport();
         const QStringList before = kptest::storedRows(storePath());
-        kp::HistoryStore store(storePath());
+        const std::unique_ptr<kp::HistoryStore> store = openStore();
         kp::CancelToken cancel;
         bool mergeSeen = false;
         const kp::ImportOutcome outcome = kp::importHistory(
-            source(c.path), store,
+            source(c.path), *store,
             [&](const kp::ImportProgress& p) {
                 mergeSeen = mergeSeen || p.step == kp::ImportStep::Merge;
                 if (p.step == c.step && p.done >= p.total / 2)
@@ -215,6 +226,35 @@ TEST_F(HistoryImport, CancelLeavesTheStoreAsBefore)
     }
 }
 
+// On a full file system (a small tmpfs in a mount namespace of its own) the record that came
+// cannot be written: the import fails with the system's reason, and neither the copy nor the
+// store changes. With no byte free, with room for a part of the record, and with room for all of
+// it but its last few kilobytes.
+TEST_F(HistoryImport, FullDiskLeavesStoreAndCopyAsTheyWere)
+{
+    KPTEST_ON_SMALL_FILE_SYSTEM(disk, record().size() + 512 * 1024);
+    folder_ = disk.path();
+    storeWithAReport();
+    const QStringList before = kptest::storedRows(storePath());
+    const std::unique_ptr<kp::HistoryStore> store = openStore();
+    ASSERT_TRUE(store->isOpen()) << store->failure().toStdString();
+    for (const qint64 free : {qint64(0), qint64(48 * 1024), record().size() - 8 * 1024}) {
+        SCOPED_TRACE(QStringLiteral("%1 bytes free").arg(free).toStdString());
+        ASSERT_LT(free, record().size());
+        ASSERT_TRUE(disk.fill(free)) << disk.failure().toStdString();
+
+        const kp::ImportOutcome outcome = kp::importHistory(source("/record"), *store);
+
+        EXPECT_FALSE(outcome.cancelled);
+        EXPECT_EQ(outcome.failure,
+                  kFailed +
+                      QStringLiteral("could not write \"%1\": No space left on device.").arg(copyPath()));
+        EXPECT_TRUE(kptest::readAll(copyPath()) == kEarlierCopy) << "the earlier copy changed";
+        EXPECT_EQ(kptest::storedRows(storePath()), before);
+        disk.free();
+    }
+}
+
 // A process killed in the middle of the merge leaves the store as before.
 TEST_F(HistoryImport, KilledWhileMergingLeavesTheStoreAsBefore)
 {
@@ -222,7 +262,8 @@ TEST_F(HistoryImport, KilledWhileMergingLeavesTheStoreAsBefore)
     const QStringList before = kptest::storedRows(storePath());
     QProcess helper;
     helper.start(QStringLiteral(KP_IMPORT_HELPER),
-                 {storePath(), server_->url(QStringLiteral("/record")), server_->certificates().caFile()});
+                 {storePath(), server_->url(QStringLiteral("/record")), server_->certificates().caFile(),
+                  kImportNow.toString(Qt::ISODate)});
     ASSERT_TRUE(helper.waitForReadyRead(kHelperLimitMs)) << helper.readAllStandardError().toStdString();
     ASSERT_EQ(helper.readLine(), QByteArray("merging\n"));
     helper.kill();
@@ -231,11 +272,53 @@ TEST_F(HistoryImport, KilledWhileMergingLeavesTheStoreAsBefore)
 
     EXPECT_EQ(kptest::storedRows(storePath()), before);
     // And the store imports the record after it.
-    kp::HistoryStore store(storePath());
-    ASSERT_TRUE(store.isOpen()) << store.failure().toStdString();
-    EXPECT_TRUE(store.movedAside().isEmpty());
-    EXPECT_TRUE(kp::importHistory(source("/record"), store).ok());
+    const std::unique_ptr<kp::HistoryStore> store = openStore();
+    ASSERT_TRUE(store->isOpen()) << store->failure().toStdString();
+    EXPECT_TRUE(store->movedAside().isEmpty());
+    EXPECT_TRUE(kp::importHistory(source("/record"), *store).ok());
     EXPECT_GT(kptest::storedRows(storePath()).size(), before.size());
+}
+
+// Nothing dated after now is trusted, and the record is news or nothing: a record whose last line
+// is dated 9999, and the same record as it was in 2026 imported 29 days after its last day, are
+// refused whole; the store and the copy stay as they were.
+TEST_F(HistoryImport, RecordRunningPastNowOrOutOfDateIsNotImported)
+{
+    kptest::RecordServer future;
+    ASSERT_TRUE(future.start(record() + kptest::recordLine(QDate(9999, 12, 31), 21, "9.000", "400", false)))
+        << future.log().toStdString();
+    kp::DownloadSource runningPastNow = source("/record");
+    runningPastNow.https.url = future.url(QStringLiteral("/record"));
+    runningPastNow.https.extraCaCertificates = future.certificates().ca();
+    const QDateTime lastDay = QDateTime::fromSecsSinceEpoch(kptest::lastIntervalStart(kShape), Qt::UTC);
+    const struct
+    {
+        const char* name;
+        kp::DownloadSource from;
+        QDateTime now;
+        QString failure;
+    } cases[] = {
+        {"a line dated 9999", runningPastNow, kImportNow,
+         kFailed + QStringLiteral("the Kp record runs past now: its last line is for 31.12.9999 21:00 UTC.")},
+        {"29 days old", source("/record"), lastDay.addDays(29),
+         kFailed +
+             QStringLiteral("the Kp record is out of date: its last line is for 13.12.2026 21:00 UTC, more "
+                            "than 28 days ago.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeWithAReport();
+        const QStringList before = kptest::storedRows(storePath());
+        const std::unique_ptr<kp::HistoryStore> store = openStore(c.now);
+        const kp::ImportOutcome outcome = kp::importHistory(c.from, *store);
+        EXPECT_FALSE(outcome.ok());
+        EXPECT_EQ(outcome.failure, c.failure);
+        EXPECT_EQ(kptest::storedRows(storePath()), before);
+        EXPECT_TRUE(kptest::readAll(copyPath()) == kEarlierCopy);
+    }
+    // A day before it is out of date the same record is taken.
+    const std::unique_ptr<kp::HistoryStore> store = openStore(lastDay.addDays(28));
+    EXPECT_TRUE(kp::importHistory(source("/record"), *store).ok());
 }
 
 } // namespace

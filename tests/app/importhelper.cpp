@@ -1,10 +1,12 @@
 // A process for the import's tests to kill, run with QProcess:
-//   kp_import_helper STORE URL CA_FILE
-// imports the Kp record from URL (trusting CA_FILE besides the system's store) into the store;
-// halfway through the merge, inside its transaction, prints "merging" and waits to be killed.
+//   kp_import_helper STORE URL CA_FILE NOW
+// imports the Kp record from URL (trusting CA_FILE besides the system's store) into the store,
+// whose now is NOW (ISO 8601); halfway through the merge, inside its transaction, prints "merging"
+// and waits to be killed.
 #include "app/historyimport.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QSslCertificate>
 #include <QThread>
 #include <cstdio>
@@ -19,11 +21,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 4) {
-        std::fprintf(stderr, "usage: %s STORE URL CA_FILE\n", argv[0]);
+    const QDateTime now = args.size() == 5 ? QDateTime::fromString(args[4], Qt::ISODate) : QDateTime();
+    if (!now.isValid()) {
+        std::fprintf(stderr, "usage: %s STORE URL CA_FILE NOW\n", argv[0]);
         return 2;
     }
-    kp::HistoryStore store(args[1]);
+    kp::HistoryStore store(args[1], [now] { return now; });
     kp::DownloadSource source;
     source.https.url = args[2];
     source.https.extraCaCertificates = QSslCertificate::fromPath(args[3]);

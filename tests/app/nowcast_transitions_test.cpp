@@ -346,6 +346,20 @@ TEST(NowcastTransitions, NoEarlyAlert)
     }
 }
 
+// A row dated far after now (a damaged or hostile file) is not trusted and does not hide the newest
+// estimate before it.
+TEST(NowcastTransitions, AnEstimateAfterNowIsPassedOver)
+{
+    const kp::Step step = kp::nowcastArrived(
+        model(), {estimates({{utc(14, 20, 41), 5.33}, {QDateTime(QDate(2099, 12, 31), QTime(21, 0), Qt::UTC), 9.0}}),
+                  true, utc(14, 20, 45), 0, {}});
+    const kp::SendAlert* alert = alertIn(step);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message.summary,
+              QStringLiteral("Geomagnetic storm G1 likely now (estimated Kp 5.33 at 20:41 UTC)"));
+    EXPECT_EQ(alert->reportState.moment, utc(14, 18));
+}
+
 // The report's value for the interval the estimate alerted comes later and says nothing; a higher
 // level does.
 TEST(NowcastTransitions, TheReportAfterTheEstimateSaysNothingMore)

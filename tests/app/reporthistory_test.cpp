@@ -1,6 +1,7 @@
 // Every loaded report into the history: its values with the texts the report wrote, issued when
 // its ":Issued:" line says; the next day's report revises what it revises and its gaps keep the
-// values stored; the same report twice changes nothing.
+// values stored; the same report twice changes nothing. Only a whole report brings values, and
+// none for intervals after now.
 #include "app/reporthistory.h"
 #include "platform/failure.h"
 #include "tests/common/testsupport.h"
@@ -101,30 +102,68 @@ TEST_F(ReportHistory, ValuesWithTheirTextsIssuedWhenTheReportSays)
     EXPECT_EQ(kptest::storedRows(path()), after);
 }
 
-// Without an ":Issued:" line a report counts as issued at the end of its newest value's interval;
-// a report read in part brings the days before the refused one; one without values, nothing.
-TEST_F(ReportHistory, IssueTimeAndPartsOfReports)
+// A value is never stored from a report that would not replace the copy (report/reportcheck.h):
+// one read only in part, one without an issue time, one cut in the middle of a line or at a line
+// end, one with a line dated 2099, one issued more than a day after the store's now. None stores
+// anything; a report without any value neither. The whole report of the same issue after the cut
+// one stores its values as they are ("1.67", not the "1." the cut one ends in).
+TEST_F(ReportHistory, OnlyAWholeReportBringsValues)
 {
-    const std::vector<std::pair<QByteArray, QByteArray>> days = {
-        {"2026 12 12", "0.67  6.67  5.00  4.33  3.67  5.67  5.00  4.00"},
-        {"2026 12 13", "2.33  1.00 -1.00 -1.00 -1.00 -1.00 -1.00 -1.00"},
-        {"2026 12 32", "1.00  1.00  1.00  1.00  1.00  1.00  1.00  1.00"}};
-    const kp::LoadedReport partial = load(report("", days));
-    ASSERT_FALSE(partial.whole());
-    EXPECT_EQ(kp::reportIssueSeconds(partial.bytes, partial.content.points), utc(12, 13, 6));
-
-    kp::HistoryStore store(path());
+    const QDateTime now(QDate(2026, 12, 14), QTime(20, 0), Qt::UTC);
+    const QByteArray whole = report(":Issued: 1830 UT 14 Dec 2026\n",
+                                    {{"2026 12 13", "0.67  6.67  5.00  4.33  3.67  5.67  5.00  4.00"},
+                                     {"2026 12 14", "2.33  1.00  2.00  1.33  5.33  1.67 -1.00 -1.00"}});
+    const qsizetype lastValue = whole.lastIndexOf("1.67");
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } refused[] = {
+        {"read in part", report(":Issued: 1830 UT 14 Dec 2026\n",
+                                {{"2026 12 13", "0.67  6.67  5.00  4.33  3.67  5.67  5.00  4.00"},
+                                 {"2026 12 32", "2.33  1.00  2.00  1.33  5.33  1.67 -1.00 -1.00"}})},
+        {"no issue line", QByteArray(whole).replace(":Issued: 1830 UT 14 Dec 2026\n", "")},
+        {"cut in its last value", whole.first(lastValue + 2)},
+        {"cut at a line end", whole.first(whole.indexOf("\n2026 12 14") + 1)},
+        {"a line dated 2099", whole + "2099 12 31    35  3 6 4 6 6 3 3 4     6  3 2 7 2 1 7 4 2     5   "
+                                      "9.00  9.00  9.00  9.00  9.00  9.00  9.00  9.00\n"},
+        {"issued more than a day after now", QByteArray(whole).replace("14 Dec 2026", "16 Dec 2026")},
+        {"no value", report(":Issued: 1830 UT 14 Dec 2026\n", {{"2026 12 14", "-1 -1 -1 -1 -1 -1 -1 -1"}})},
+    };
+    kp::HistoryStore store(path(), [now] { return now; });
     ASSERT_TRUE(store.isOpen()) << store.failure().toStdString();
-    const kp::MergeResult merged = kp::mergeReportIntoHistory(store, partial);
-    ASSERT_TRUE(merged.ok) << merged.failure.toStdString();
-    const QStringList rows = kptest::storedRows(path());
-    ASSERT_EQ(rows.size(), 10);
-    EXPECT_EQ(rows.back(), row(utc(12, 13, 3), "1.00", utc(12, 13, 6)));
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name);
+        const kp::MergeResult merged = kp::mergeReportIntoHistory(store, load(r.bytes));
+        EXPECT_TRUE(merged.ok) << merged.failure.toStdString();
+        EXPECT_EQ(merged.changed, 0);
+        EXPECT_EQ(kptest::storedRows(path()), QStringList());
+    }
 
-    const kp::LoadedReport empty = load(report(":Issued: 0230 UT 15 Dec 2026\n",
-                                               {{"2026 12 14", "-1 -1 -1 -1 -1 -1 -1 -1"}}));
-    EXPECT_TRUE(kp::mergeReportIntoHistory(store, empty).ok);
-    EXPECT_EQ(kptest::storedRows(path()), rows);
+    const kp::MergeResult merged = kp::mergeReportIntoHistory(store, load(whole));
+    ASSERT_TRUE(merged.ok) << merged.failure.toStdString();
+    EXPECT_EQ(merged.changed, 8 + 6);
+    const QStringList rows = kptest::storedRows(path());
+    ASSERT_EQ(rows.size(), 14);
+    EXPECT_EQ(rows.back(), row(utc(12, 14, 15), "1.67", utc(12, 14, 18, 30)));
+}
+
+// A report issued a little after the store's now (a clock that runs behind) is taken, but what it
+// holds for intervals that start after now is not stored.
+TEST_F(ReportHistory, ValuesAfterNowAreNotStored)
+{
+    const QDateTime now(QDate(2026, 12, 14), QTime(13, 0), Qt::UTC);
+    const QByteArray ahead = report(":Issued: 1830 UT 14 Dec 2026\n",
+                                    {{"2026 12 13", "0.67  6.67  5.00  4.33  3.67  5.67  5.00  4.00"},
+                                     {"2026 12 14", "2.33  1.00  2.00  1.33  5.33  1.67 -1.00 -1.00"}});
+    kp::HistoryStore store(path(), [now] { return now; });
+    ASSERT_TRUE(store.isOpen()) << store.failure().toStdString();
+    const kp::MergeResult merged = kp::mergeReportIntoHistory(store, load(ahead));
+    ASSERT_TRUE(merged.ok) << merged.failure.toStdString();
+    EXPECT_EQ(merged.changed, 8 + 5);
+    const QStringList rows = kptest::storedRows(path());
+    ASSERT_EQ(rows.size(), 13);
+    EXPECT_EQ(rows.back(), row(utc(12, 14, 12), "5.33", utc(12, 14, 18, 30)));
 }
 
 } // namespace

@@ -1,11 +1,16 @@
 // The settings file: defaults without a file, what is written reads back, and a damaged file or
 // a value out of range gives that key's default and a line of warning, never a failure.
 #include "app/settings.h"
+#include "app/settingstext.h"
 #include "testing/testfiles.h"
+#include "tests/common/smallfilesystem.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRect>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -80,6 +85,90 @@ TEST_F(SettingsFileTest, HandWrittenFile)
     EXPECT_EQ(file().alertState(),
               (kp::AlertState{QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC), StormLevel::G2}));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// The time zone of this process, set for as long as it lives.
+class ScopedTimeZone
+{
+public:
+    explicit ScopedTimeZone(const char* zone) : had_(qEnvironmentVariableIsSet("TZ")), before_(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        ::tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (had_)
+            qputenv("TZ", before_);
+        else
+            qunsetenv("TZ");
+        ::tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    bool had_;
+    QByteArray before_;
+};
+
+// The kept alert moments are UTC, as they are written: one written by hand without a zone reads
+// as UTC in every time zone (far east, half-hour west, one whose clocks skip that hour); one with
+// a zone keeps it.
+TEST_F(SettingsFileTest, AlertMomentsWithoutAZoneAreUtc)
+{
+    const struct
+    {
+        const char* written;
+        QDateTime moment;
+    } cases[] = {
+        {"2026-12-14T09:00:00", QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC)},
+        {"2026-12-14T09:00", QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC)},
+        {"2026-03-29T02:00:00", QDateTime(QDate(2026, 3, 29), QTime(2, 0), Qt::UTC)},
+        {"2026-12-14T09:00:00Z", QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC)},
+        {"2026-12-14T11:00:00+02:00", QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC)},
+    };
+    for (const char* zone : {"Pacific/Kiritimati", "America/St_Johns", "Europe/Berlin"}) {
+        const ScopedTimeZone inZone(zone);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(zone) + " " + c.written);
+            write(QByteArray("[alerts]\nlastMoment=") + c.written +
+                  "\nlastLevel=G2\nlastForecastIssue=" + c.written + "\n");
+            warnings.clear();
+            const kp::AlertState state = file().alertState();
+            EXPECT_EQ(state.moment.toUTC(), c.moment);
+            EXPECT_EQ(state.moment.timeSpec(), Qt::UTC);
+            EXPECT_EQ(state.level, StormLevel::G2);
+            const kp::ForecastAlertState forecast = file().forecastAlertState();
+            EXPECT_EQ(forecast.issued.toUTC(), c.moment);
+            EXPECT_EQ(forecast.issued.timeSpec(), Qt::UTC);
+            EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+        }
+    }
+}
+
+// QSettings reads a value written as "@Variant(...)" as a serialized value; one of a type nobody
+// knows makes Qt print its own line. It goes through the file's warnings, named like the others,
+// and the key keeps its default.
+TEST_F(SettingsFileTest, SerializedValueOfAnUnknownTypeIsOneNamedWarning)
+{
+    write("[alerts]\nthreshold=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x3zzz)\nlastLevel=G2\n"
+          "[refresh]\nautomatic=false\n");
+    EXPECT_EQ(file().watchSettings(), (kp::WatchSettings{false, false, StormLevel::G1, false}));
+    ASSERT_EQ(warnings.size(), 1) << warnings.join('\n').toStdString();
+    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("kpviewer: "))) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(path())) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("unknown user type"))) << warnings[0].toStdString();
+
+    // Writing reads every section of the file, also one no key of ours is in: the same line.
+    write("[other]\nmine=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x3zzz)\n");
+    warnings.clear();
+    ASSERT_TRUE(file().setChartRange(kp::HistoryRange::All));
+    ASSERT_EQ(warnings.size(), 1) << warnings.join('\n').toStdString();
+    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("kpviewer: the settings file ")))
+        << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("unknown user type"))) << warnings[0].toStdString();
+    EXPECT_EQ(file().chartRange(), kp::HistoryRange::All);
 }
 
 // The forecast's alert keeps its own key: writing either state leaves the other as it was.
@@ -199,6 +288,147 @@ TEST_F(SettingsFileTest, AFolderInThePlaceOfTheFile)
     EXPECT_FALSE(
         file().setAlertState({QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC), StormLevel::G2}));
     EXPECT_FALSE(warnings.isEmpty());
+}
+
+// Two states of the same size written one after the other, each read back at once: the reading
+// sees the file just written, not the one before it (QSettings reads a file anew only when its
+// size or time differs from the last reading's). On a tmpfs, where a write takes a few
+// microseconds, so several fall within one millisecond of the file's time.
+TEST(SettingsFileOnATmpfs, EachWriteReadsBackAtOnce)
+{
+    KPTEST_ON_SMALL_FILE_SYSTEM(disk, 1024 * 1024);
+    QStringList warnings;
+    kp::SettingsFile file(QDir(disk.path()).filePath(QStringLiteral("kpviewer.conf")),
+                          [&](const QString& line) { warnings << line; });
+    const QDateTime moment(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC);
+    for (int round = 0; round < 200; ++round) {
+        for (const StormLevel level : {StormLevel::G2, StormLevel::G3}) {
+            ASSERT_TRUE(file.setAlertState({moment, level}));
+            ASSERT_EQ(file.alertState(), (kp::AlertState{moment, level})) << "round " << round;
+        }
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// A write keeps every key it does not know, as QSettings reads it: written by another program (or
+// by hand, or by a later kpviewer) with values of every kind QSettings keeps.
+TEST_F(SettingsFileTest, AWriteKeepsTheKeysItDoesNotKnow)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path()).absolutePath()));
+    QVariantMap foreign = {
+        {QStringLiteral("top"), QStringLiteral("a key without a section")},
+        {QStringLiteral("other/list"), QStringList{QStringLiteral("one"), QStringLiteral("two, three")}},
+        {QStringLiteral("other/bytes"), QByteArray("\x00\x01\xff bytes", 9)},
+        {QStringLiteral("other/rect"), QRect(1, 2, 3, 4)},
+        {QStringLiteral("other/deeper/key with blanks"), QStringLiteral(" spaced; out = \"quoted\" ")},
+        {QStringLiteral("alerts/threshold"), QStringLiteral("G3")},
+    };
+    {
+        QSettings other(path(), QSettings::IniFormat);
+        for (auto it = foreign.constBegin(); it != foreign.constEnd(); ++it)
+            other.setValue(it.key(), it.value());
+        other.sync();
+        ASSERT_EQ(other.status(), QSettings::NoError);
+    }
+
+    ASSERT_TRUE(file().setChartRange(kp::HistoryRange::All));
+
+    foreign.insert(QStringLiteral("chart/range"), QStringLiteral("all"));
+    const QSettings read(path(), QSettings::IniFormat);
+    QVariantMap back;
+    for (const QString& key : read.allKeys())
+        back.insert(key, read.value(key));
+    EXPECT_EQ(back, foreign);
+    EXPECT_EQ(file().watchSettings().threshold, StormLevel::G3);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// On a full file system (a small tmpfs in a mount namespace of its own) a write fails, says why,
+// and leaves the earlier file byte for byte; with room again it goes through. With no byte free,
+// and with one page free: room for a lock file beside the settings, not for the settings.
+TEST(SettingsFileFullDisk, KeepsTheEarlierFileAndSaysWhy)
+{
+    KPTEST_ON_SMALL_FILE_SYSTEM(disk, 64 * 1024);
+    constexpr qint64 kPage = 4096;
+    const QString path = QDir(disk.path()).filePath(QStringLiteral("kpviewer/kpviewer.conf"));
+    const kp::AlertState earlier{QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC), StormLevel::G2};
+    const kp::AlertState later{QDateTime(QDate(2026, 12, 15), QTime(3, 0), Qt::UTC), StormLevel::G4};
+    for (const qint64 free : {qint64(0), kPage}) {
+        SCOPED_TRACE(free == 0 ? "no byte free" : "one page free");
+        QStringList warnings;
+        kp::SettingsFile file(path, [&](const QString& line) { warnings << line; });
+        ASSERT_TRUE(file.setWatchSettings({true, false, StormLevel::G1, false}));
+        ASSERT_TRUE(file.setAlertState(earlier));
+        const QByteArray before = kptest::readAll(path);
+        ASSERT_TRUE(disk.fill(free)) << disk.failure().toStdString();
+
+        EXPECT_FALSE(file.setAlertState(later));
+        EXPECT_FALSE(file.setWatchSettings({false, true, StormLevel::G1, true}));
+
+        ASSERT_EQ(warnings.size(), 2) << warnings.join('\n').toStdString();
+        for (const QString& warning : warnings) {
+            EXPECT_TRUE(warning.startsWith(
+                QStringLiteral("kpviewer: the settings file %1 cannot be written: ").arg(path)))
+                << warning.toStdString();
+            EXPECT_TRUE(warning.endsWith(QStringLiteral("No space left on device"))) << warning.toStdString();
+        }
+        EXPECT_TRUE(kptest::readAll(path) == before) << "the earlier file changed";
+        EXPECT_EQ(file.alertState(), earlier);
+        EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("kpviewer.conf")});
+
+        disk.free();
+        EXPECT_TRUE(file.setAlertState(later));
+        EXPECT_EQ(file.alertState(), later);
+    }
+}
+
+// The settings file's text, read back by QSettings: every key and value as it was written, in
+// each of the forms that need escaping, quoting or a form of their own.
+TEST(SettingsText, QSettingsReadsBackWhatWasWritten)
+{
+    const struct
+    {
+        const char* name;
+        QString key;
+        QVariant value;
+    } cases[] = {
+        {"plain", QStringLiteral("alerts/lastMoment"), QStringLiteral("2026-12-14T12:00:00Z")},
+        {"empty", QStringLiteral("a/empty"), QString()},
+        {"at sign first", QStringLiteral("a/at"), QStringLiteral("@Variant(not one)")},
+        {"quotes and backslashes", QStringLiteral("a/quoted"), QStringLiteral("say \"hi\" \\ there")},
+        {"comma, semicolon, equals", QStringLiteral("a/separators"), QStringLiteral("a,b;c=d")},
+        {"blanks around", QStringLiteral("a/blanks"), QStringLiteral("  padded  ")},
+        {"line ends and tabs", QStringLiteral("a/controls"), QStringLiteral("one\ntwo\r\tthree\x01four")},
+        {"control then hex digit", QStringLiteral("a/hex"),
+         QStringLiteral("\x01"
+                        "abc\x02"
+                        "F9")},
+        {"a NUL inside", QStringLiteral("a/nul"),
+         QString(QStringLiteral("a\0"
+                                "1b"))},
+        {"beyond ASCII", QStringLiteral("a/utf8"), QStringLiteral("Kp \u00fcber \u2264 9 \U0001F30C")},
+        {"list", QStringLiteral("a/list"),
+         QStringList{QStringLiteral("x"), QStringLiteral("y, z"), QString()}},
+        {"bytes", QStringLiteral("a/bytes"), QByteArray("\x00\x7f\x80\xff)(", 6)},
+        {"another kind", QStringLiteral("a/rect"), QRect(-1, 2, 30, 40)},
+        {"a moment", QStringLiteral("a/moment"), QDateTime(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC)},
+        {"key without a section", QStringLiteral("lonely"), QStringLiteral("value")},
+        {"section named general", QStringLiteral("General/key"), QStringLiteral("value")},
+        {"odd key", QStringLiteral("odd section %/key \u00e9=;\u4e2d"), QStringLiteral("value")},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto& c : cases) {
+        // A file of its own each, so no earlier reading of it is in QSettings' memory.
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".conf"));
+        ASSERT_TRUE(kptest::writeAll(path, kp::settingsText({{c.key, c.value}})));
+        const QSettings read(path, QSettings::IniFormat);
+        EXPECT_EQ(read.status(), QSettings::NoError) << c.name;
+        EXPECT_EQ(read.allKeys(), QStringList{c.key})
+            << c.name << ": " << kptest::readAll(path).toStdString();
+        EXPECT_EQ(read.value(c.key), c.value) << c.name << ": " << kptest::readAll(path).toStdString();
+    }
 }
 
 TEST(SettingsPath, FollowsXdgConfigHome)

@@ -39,6 +39,16 @@ QByteArray sampleReport()
     return kptest::readAll(kptest::fixturePath(QStringLiteral("DGD.txt")));
 }
 
+// The sample report made exactly `size` bytes long by one comment line after its issue line, which
+// the reader passes over: a whole report of that size.
+QByteArray wholeReportOfSize(qsizetype size)
+{
+    const QByteArray sample = sampleReport();
+    const qsizetype afterIssueLine = sample.indexOf('\n', sample.indexOf(":Issued:")) + 1;
+    const QByteArray comment = "#" + QByteArray(size - sample.size() - 3, '.') + "\r\n";
+    return sample.first(afterIssueLine) + comment + sample.sliced(afterIssueLine);
+}
+
 // The sample report's lines over and over, up to `size` bytes.
 QByteArray largeReport(qsizetype size)
 {
@@ -95,6 +105,14 @@ kp::FtpLimits shortStallLimit()
     return l;
 }
 
+// Every single wait generous, the whole exchange short: only the overall limit can end it in time.
+kp::FtpLimits shortOverallLimit()
+{
+    kp::FtpLimits l = kTestLimits;
+    l.overall = 1s;
+    return l;
+}
+
 std::vector<HostileCase> hostileCases()
 {
     HostileScript closedWithData = withFault(Fault::ControlClosedMidTransfer, largeReport(kLargeReportSize));
@@ -117,7 +135,9 @@ std::vector<HostileCase> hostileCases()
          kTestLimits, "waiting for the greeting: not an FTP reply: \"HTTP/1.1 400 Bad Request\""},
         {"BinaryGarbageInsteadOfAGreeting",
          garbage(kptest::kGreeting, QByteArray("\x16\x03\x01\x00\xa5\x01\x00\x00\xa1\x03\x03\r\n", 13)),
-         kTestLimits, "waiting for the greeting: not an FTP reply: \"????\xEF\xBF\xBD???\xEF\xBF\xBD??\""},
+         kTestLimits,
+         "waiting for the greeting: not an FTP reply: "
+         "\"\\x16\\x03\\x01\\x00\xEF\xBF\xBD\\x01\\x00\\x00\xEF\xBF\xBD\\x03\\x03\""},
         {"CodeOutsideTheRangeAfterUser", garbage("USER", "600 Something\r\n"), kTestLimits,
          "waiting for the reply to \"USER anonymous\": not an FTP reply: \"600 Something\""},
         {"FourDigitCodeAfterPass", garbage("PASS", "2300 Logged in\r\n"), kTestLimits,
@@ -139,10 +159,16 @@ std::vector<HostileCase> hostileCases()
         {"DataStopsMidTransfer", withFault(Fault::DataStalledMidTransfer, largeReport(kLargeReportSize)),
          shortStallLimit(), "the data transfer stalled: no data for 500 ms"},
 
+        // A server that never stalls and never ends: a byte or a reply line now and then.
+        {"DataThatTrickles", withFault(Fault::TricklingData), shortOverallLimit(),
+         "the data transfer stopped: the download took longer than 1 s in all"},
+        {"GreetingThatDripsOnAndOn", withFault(Fault::DrippingMultiLineReply), shortOverallLimit(),
+         "waiting for the greeting: the download took longer than 1 s in all"},
+
         // Successful in the end.
         {"StrangerConnectsFirst", withFault(Fault::StrangersFirst), kTestLimits, {}},
         {"TwentyStrangersConnectFirst", manyStrangers, kTestLimits, {}},
-        {"LargestReportTaken", withFault(Fault::None, largeReport(kp::kMaxReportSize)), kTestLimits, {}},
+        {"LargestReportTaken", withFault(Fault::None, wholeReportOfSize(kp::kMaxReportSize)), kTestLimits, {}},
         // A transfer past the size limit (or one that never ends) stops there.
         {"HugeReport", withFault(Fault::None, largeReport(kHugeReportSize)), kTestLimits,
          "the file is larger than 1 MiB"},
@@ -198,7 +224,7 @@ TEST_P(HostileServer, ClearReasonAndTheLastGoodCopyKept)
     if (c.script.fault != Fault::ControlClosedMidTransfer) {
         EXPECT_TRUE(record.clientClosedControl);
     }
-    if (c.script.fault == Fault::DataStalledMidTransfer ||
+    if (c.script.fault == Fault::DataStalledMidTransfer || c.script.fault == Fault::TricklingData ||
         (c.script.fault == Fault::ControlClosedMidTransfer && !c.script.closeDataToo)) {
         EXPECT_TRUE(record.clientClosedData);
     }

@@ -63,7 +63,7 @@ const std::vector<ReaderCase> kCases = {
     {"TwoDigits", "22 Short\r\n", {}, "not an FTP reply: \"22 Short\""},
     {"NoSeparatorAfterCode", "220x\r\n", {}, "not an FTP reply: \"220x\""},
     {"EmptyLine", "\r\n", {}, "not an FTP reply: \"\""},
-    {"ControlCharactersShownSafely", "\x1b[2J\r\n", {}, "not an FTP reply: \"?[2J\""},
+    {"ControlCharactersShownSafely", "\x1b[2J\r\n", {}, "not an FTP reply: \"\\x1b[2J\""},
     {"LongestLineAccepted", kLongestLine + "\r\n", {{220, {kLongestLine}}}, {}},
     {"LineOneByteTooLong", kLongestLine + "x\r\n", {}, "a reply line is longer than 4096 bytes"},
     {"EndlessLineFailsBeforeItsEnd",
@@ -133,7 +133,7 @@ TEST(FtpReplyReader, IgnoresEverythingAfterAFailure)
 TEST(FtpReply, SummaryJoinsLinesAndStaysShortAndPrintable)
 {
     const kp::FtpReply multi{550, {"550-No such directory", "550 Try again\x07"}};
-    EXPECT_EQ(multi.summary(), "550-No such directory 550 Try again?");
+    EXPECT_EQ(multi.summary(), "550-No such directory 550 Try again\\x07");
 
     const kp::FtpReply huge{220, {"220 " + repeated('x', 1000)}};
     EXPECT_EQ(huge.summary(), "220 " + QString(196, 'x') + "...");

@@ -1,7 +1,11 @@
 #include "platform/application.h"
 #include "platform/failure.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
 #include <QStringList>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <new>
 #include <stdexcept>
@@ -35,6 +39,38 @@ TEST(FailureBox, GuardHandsEveryFailureToTheBox)
     kp::setFailureBox(previous);
     EXPECT_EQ(shown, (QStringList{"'x' is not a valid date.", "boom.", "Out of memory.", "Unknown error."}));
     EXPECT_EQ(caption, QStringLiteral("platform_tests")); // the program file's name up to its first dot
+}
+
+// A failure that names words from outside (a date field of a downloaded report): the box shows
+// them as plain text, markup as written and control characters escaped.
+TEST(FailureBox, ShowsWordsFromOutsideAsPlainText)
+{
+    constexpr int kLookEveryMs = 10;
+    constexpr int kGiveUpAfterMs = 10000;
+    Qt::TextFormat format = Qt::AutoText;
+    QString text;
+    bool seen = false;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box) {
+            seen = true;
+            format = box->textFormat();
+            text = box->text();
+            box->accept();
+        } else if (waited.elapsed() > kGiveUpAfterMs) {
+            look.stop();
+        }
+    });
+    look.start(kLookEveryMs);
+    kp::guarded(
+        [] { throw kp::ConvertError(QStringLiteral("'<b>1</b>\x1b[2J.12.2026' is not a valid date")); });
+    look.stop();
+    ASSERT_TRUE(seen) << "no box was shown";
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(text, QStringLiteral("'<b>1</b>\\x1b[2J.12.2026' is not a valid date."));
 }
 
 } // namespace

@@ -216,7 +216,7 @@ std::vector<DamageCase> damageCases()
          {1, kGap, 4, 5, 6, 7, 8, 9}},
         {"CarriageReturnAfterTheDayRefusesTheDate",
          reportOf({kMarkerLine, kDay1, dataLine("2026 03 02\r", "1 1 1 1 1 1 1 1")}), 1,
-         "'02\r.03.2026' is not a valid date"},
+         "'02\\x0d.03.2026' is not a valid date"},
         {"CarriageReturnsDoubledBeforeTheLineFeeds",
          reportOf({kMarkerLine, kDay1, kDay2}, "\r\r\n"),
          2,

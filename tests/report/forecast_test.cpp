@@ -22,6 +22,9 @@ QDateTime utc(int year, int month, int day, int hour, int minute = 0)
     return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC);
 }
 
+// When the checks run: the morning after the base forecast's issue (2026 Dec 14 2205 UTC).
+const QDateTime kNow = utc(2026, 12, 15, 6);
+
 // ---- The sample files ----------------------------------------------------------------------
 
 struct SampleCase
@@ -91,7 +94,7 @@ TEST(ForecastSamples, EveryValueOnItsDayAndInterval)
                 EXPECT_DOUBLE_EQ(point.value, text.toDouble()) << "day " << d << ", interval " << i;
             }
         }
-        EXPECT_EQ(kp::checkForecast(bytes), QString());
+        EXPECT_EQ(kp::checkForecast(bytes, c.issued), QString());
     }
 }
 
@@ -331,7 +334,7 @@ TEST_P(ForecastLayout, ValuesArePlacedOrGaps)
     if (!c.days) {
         EXPECT_TRUE(content.points.empty());
         EXPECT_FALSE(content.readsAsForecast());
-        EXPECT_NE(kp::checkForecast(c.bytes), QString());
+        EXPECT_NE(kp::checkForecast(c.bytes, kNow), QString());
         return;
     }
     ASSERT_EQ(content.days,
@@ -356,7 +359,8 @@ TEST_P(ForecastLayout, ValuesArePlacedOrGaps)
         gaps = gaps || std::isnan(expected.value);
     }
     EXPECT_EQ(content.readsAsForecast(), !gaps);
-    EXPECT_EQ(kp::checkForecast(c.bytes).isEmpty(), !gaps) << kp::checkForecast(c.bytes).toStdString();
+    EXPECT_EQ(kp::checkForecast(c.bytes, kNow).isEmpty(), !gaps)
+        << kp::checkForecast(c.bytes, kNow).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ForecastLayout, ::testing::ValuesIn(layoutCases()),
@@ -374,6 +378,7 @@ TEST(CheckForecast, ReasonsForWhatIsNotAForecast)
         const char* name;
         QByteArray bytes;
         QString reason;
+        QDateTime now = kNow;
     } cases[] = {
         {"ExactlyTheSizeLimit", base + QByteArray(kp::kMaxForecastSize - base.size(), ' '), {}},
         {"OneByteOverTheSizeLimit", base + QByteArray(kp::kMaxForecastSize - base.size() + 1, ' '),
@@ -386,9 +391,16 @@ TEST(CheckForecast, ReasonsForWhatIsNotAForecast)
          notAForecast + QStringLiteral(":Product: Daily Geomagnetic Data DGD.txt :Issued: 0230 UT 14...")},
         {"OneValueMissing", withRow(7, "21-00UT       2.33         5.00\n"),
          notAForecast + QStringLiteral(":Product: 3-Day Geomagnetic Forecast :Issued: 2026 Dec 14 22...")},
+        // Nothing dated after now is trusted; a clock a day behind still takes the forecast.
+        {"IssuedExactlyADayAfterNow", base, {}, utc(2026, 12, 13, 22, 5)},
+        {"IssuedMoreThanADayAfterNow", base,
+         QStringLiteral("the forecast's issue time, 14.12.2026 22:05 UTC, lies more than a day after now"),
+         utc(2026, 12, 13, 22, 4)},
+        {"IssuedIn9999", QByteArray(base).replace("2026 Dec 14", "9999 Dec 14"),
+         QStringLiteral("the forecast's issue time, 14.12.9999 22:05 UTC, lies more than a day after now")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(kp::checkForecast(c.bytes), c.reason) << c.name;
+        EXPECT_EQ(kp::checkForecast(c.bytes, c.now), c.reason) << c.name;
 }
 
 } // namespace

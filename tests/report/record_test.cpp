@@ -141,11 +141,18 @@ struct CheckCase
     const char* name;
     QByteArray bytes;
     QString reason; // empty: reads as the record
+    QDateTime now = QDateTime(); // invalid: half a day after the made-up record's last line
 };
 
 std::vector<CheckCase> checkCases()
 {
-    const QByteArray record = kptest::makeRecord({.intervals = kp::kMinRecordIntervals + 100});
+    const kptest::RecordShape shape{.intervals = kp::kMinRecordIntervals + 100};
+    const QByteArray record = kptest::makeRecord(shape);
+    const QDateTime last = QDateTime::fromSecsSinceEpoch(kptest::lastIntervalStart(shape), Qt::UTC);
+    const QString lastText = QStringLiteral("%1 %2:00 UTC")
+                                 .arg(last.date().toString(QStringLiteral("dd.MM.yyyy")))
+                                 .arg(last.time().hour(), 2, 10, QLatin1Char('0'));
+    const QByteArray past9999 = record + kptest::recordLine(QDate(9999, 12, 31), 21, "9.000", "400", false);
     // Cut in the middle of a line, as a transfer that stopped early leaves it.
     const QByteArray cut = record.left(record.lastIndexOf('\n', record.size() - 2) + 30);
     const QByteArray tooShort = kptest::makeRecord({.intervals = kp::kMinRecordIntervals - 1});
@@ -172,17 +179,35 @@ std::vector<CheckCase> checkCases()
         {"TwoIntervalsSwapped", swapped, QStringLiteral("line 12 of the Kp record is out of time order")},
         {"OverTheSizeCap", record + QByteArray(kp::kMaxRecordSize, '#'),
          QStringLiteral("the server sent more than 64 MiB")},
+        // The last line is news: no more than a day after now, and at most 28 days before it.
+        {"LastLineDated9999", past9999,
+         QStringLiteral("the Kp record runs past now: its last line is for 31.12.9999 21:00 UTC")},
+        {"LineDated9999InTheMiddle",
+         past9999 + kptest::recordLine(last.date().addDays(1), 0, "2.000", "7", false),
+         QStringLiteral("line %1 of the Kp record is out of time order").arg(past9999.count('\n') + 1)},
+        {"LastLineADayAfterNow", record, {}, last.addDays(-1)},
+        {"LastLineMoreThanADayAfterNow", record,
+         QStringLiteral("the Kp record runs past now: its last line is for ") + lastText,
+         last.addSecs(-24 * 3600 - 1)},
+        {"LastLine28DaysOld", record, {}, last.addDays(28)},
+        {"LastLineMoreThan28DaysOld", record,
+         QStringLiteral("the Kp record is out of date: its last line is for %1, more than 28 days ago")
+             .arg(lastText),
+         last.addSecs(28 * 24 * 3600 + 1)},
     };
 }
 
 TEST(RecordCheck, WhatReadsAsTheRecord)
 {
+    const kptest::RecordShape shape{.intervals = kp::kMinRecordIntervals + 100};
+    const QDateTime halfADayAfter =
+        QDateTime::fromSecsSinceEpoch(kptest::lastIntervalStart(shape), Qt::UTC).addSecs(12 * 3600);
     for (const CheckCase& c : checkCases()) {
         SCOPED_TRACE(c.name);
         kp::RecordContent content;
         if (c.bytes.size() <= kp::kMaxRecordSize)
             kp::scanRecord(c.bytes, content);
-        const QString reason = kp::checkRecord(c.bytes, content);
+        const QString reason = kp::checkRecord(c.bytes, content, c.now.isValid() ? c.now : halfADayAfter);
         if (c.reason.isEmpty()) {
             EXPECT_TRUE(reason.isEmpty()) << reason.toStdString();
         } else {

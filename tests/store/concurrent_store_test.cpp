@@ -1,9 +1,13 @@
-// The store under two processes: merging different reports at the same time gives the union (no
-// "database is locked", nothing lost), and a process killed inside its transaction leaves the
-// store as it was. The other processes are kp_store_helper (storehelper.cpp), run with QProcess.
+// The store under several processes: merging different reports at the same time gives the union
+// (no "database is locked", nothing lost), a process killed inside its transaction leaves the
+// store as it was, and a damaged file that several open at once is moved aside once. The other
+// processes are kp_store_helper (storehelper.cpp), run with QProcess.
 #include "store/historystore.h"
+#include "testing/testfiles.h"
 #include "tests/store/storetestsupport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -88,6 +92,51 @@ TEST(ConcurrentStore, ProcessKilledInsideItsTransactionLeavesTheStoreAsBefore)
     EXPECT_TRUE(store.movedAside().isEmpty());
     ASSERT_TRUE(store.merge({kptest::historyValue(1, QStringLiteral("5.00"), kp::HistorySource::Report)}, 2000).ok);
     EXPECT_EQ(kptest::storedRows(path).size(), before.size() + 1);
+}
+
+// Processes that open one damaged file at once: each judges it unusable, and they are held at a
+// barrier until all have, before any moves it aside. Exactly one moves it; the others find the
+// file changed, open the new store the first one started and write into it. None moves that new
+// file aside with a false "damaged", nor fails to find the file it judged.
+TEST(ConcurrentStore, ProcessesOpeningOneDamagedFileMoveItAsideOnce)
+{
+    constexpr int kProcesses = 5;
+    constexpr int kRounds = 3;
+    const QByteArray damaged = "not a database, but no empty file either\n";
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        QTemporaryDir dir;
+        QTemporaryDir barrier;
+        ASSERT_TRUE(dir.isValid() && barrier.isValid());
+        const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+        ASSERT_TRUE(kptest::writeAll(path, damaged));
+
+        std::vector<std::unique_ptr<QProcess>> helpers;
+        for (int process = 0; process < kProcesses; ++process)
+            helpers.push_back(startHelper({QStringLiteral("open"), path, QString::number(process),
+                                           QString::number(kProcesses), barrier.path()}));
+        QStringList moved;
+        int opened = 0;
+        for (const std::unique_ptr<QProcess>& helper : helpers) {
+            ASSERT_TRUE(helper->waitForFinished(int(kHelperLimit.count())));
+            EXPECT_EQ(helper->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(helper->exitCode(), 0) << helper->readAllStandardError().toStdString();
+            const QString out = QString::fromUtf8(helper->readAllStandardOutput()).trimmed();
+            if (out.startsWith(QStringLiteral("moved ")))
+                moved << out.mid(6);
+            else if (out == QStringLiteral("opened"))
+                ++opened;
+        }
+        ASSERT_EQ(moved.size(), 1) << moved.join(' ').toStdString();
+        EXPECT_EQ(opened, kProcesses - 1);
+        EXPECT_TRUE(kptest::readAll(moved.front()) == damaged)
+            << "the file moved aside is not the damaged one";
+        const QStringList aside =
+            QDir(dir.path()).entryList({QStringLiteral("history.sqlite.damaged-*")}, QDir::Files);
+        EXPECT_EQ(aside, QStringList{QFileInfo(moved.front()).fileName()});
+        // Every process's value is in the one store at the path.
+        EXPECT_EQ(kptest::storedRows(path).size(), kProcesses);
+    }
 }
 
 } // namespace

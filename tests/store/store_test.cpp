@@ -1,15 +1,23 @@
-// The history store in one process: the merge rules as a table of merges at one interval, the
-// columns read back (gaps at three-hour spacing, texts only when asked), a stopped merge, values
-// that are not a three-hour interval's, and texts that look like SQL.
+// The history store in one process: the merge rules as a table of merges at one interval (issues
+// after now among them), the columns read back (gaps at three-hour spacing, texts only when asked,
+// or the stored values alone), a stopped merge, values that are not a three-hour interval's,
+// moments the store never keeps (before 1932, after now), and texts that look like SQL.
 #include "store/historypath.h"
 #include "store/historystore.h"
+#include "store/sqlitereason.h"
+#include "tests/common/smallfilesystem.h"
+#include "tests/ftp/qtprinters.h"
 #include "tests/store/storetestsupport.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -23,6 +31,8 @@ constexpr HistorySource D = HistorySource::DefinitiveRecord;
 constexpr qint64 kEarly = 1'000'000;
 constexpr qint64 kLater = 2'000'000;
 constexpr qint64 kLatest = 3'000'000;
+// An issue time after any now the tests run at: 9999-12-31 00:00 UTC.
+constexpr qint64 kFuture = 253'402'214'400;
 
 struct Merge
 {
@@ -47,24 +57,85 @@ const RuleCase kRules[] = {
     {"NewerReportReplacesOlder", {{R, kEarly, "2.33", true}, {R, kLater, "3.00", true}}, "3.00", R, kLater},
     {"OlderReportChangesNothing", {{R, kLater, "3.00", true}, {R, kEarly, "2.33", false}}, "3.00", R, kLater},
     {"SameReportTwice", {{R, kEarly, "2.33", true}, {R, kEarly, "2.33", false}}, "2.33", R, kEarly},
-    {"SameIssueOtherValueChangesNothing", {{R, kEarly, "2.33", true}, {R, kEarly, "4.00", false}}, "2.33", R,
+    {"SameIssueOtherValueChangesNothing",
+     {{R, kEarly, "2.33", true}, {R, kEarly, "4.00", false}},
+     "2.33",
+     R,
      kEarly},
     {"GapNeverReplacesValue", {{R, kEarly, "2.33", true}, {R, kLater, "", false}}, "2.33", R, kEarly},
     {"GapIsNotStored", {{R, kEarly, "", false}}, nullptr},
-    {"DefinitiveOverNewerReport", {{R, kLater, "3.00", true}, {D, kEarly, "2.667", true}}, "2.667", D, kEarly},
-    {"ReportNeverOverDefinitive", {{D, kEarly, "2.667", true}, {R, kLatest, "3.00", false}}, "2.667", D, kEarly},
-    {"PreliminaryNeverOverDefinitive", {{D, kEarly, "2.667", true}, {P, kLatest, "3.000", false}}, "2.667", D,
+    {"DefinitiveOverNewerReport",
+     {{R, kLater, "3.00", true}, {D, kEarly, "2.667", true}},
+     "2.667",
+     D,
      kEarly},
-    {"PreliminaryThenDefinitive", {{P, kEarly, "2.333", true}, {D, kLater, "2.667", true}}, "2.667", D, kLater},
-    {"NewerReportOverPreliminary", {{P, kEarly, "2.333", true}, {R, kLater, "3.00", true}}, "3.00", R, kLater},
-    {"NewerPreliminaryOverReport", {{R, kEarly, "3.00", true}, {P, kLater, "2.333", true}}, "2.333", P, kLater},
-    {"OlderPreliminaryUnderReport", {{R, kLater, "3.00", true}, {P, kEarly, "2.333", false}}, "3.00", R, kLater},
-    {"NewerDefinitiveCorrectsDefinitive", {{D, kEarly, "2.667", true}, {D, kLater, "3.000", true}}, "3.000", D,
-     kLater},
-    {"OlderDefinitiveChangesNothing", {{D, kLater, "3.000", true}, {D, kEarly, "2.667", false}}, "3.000", D,
-     kLater},
-    {"GapFromDefinitiveNeverReplacesReport", {{R, kEarly, "2.33", true}, {D, kLater, "", false}}, "2.33", R,
+    {"ReportNeverOverDefinitive",
+     {{D, kEarly, "2.667", true}, {R, kLatest, "3.00", false}},
+     "2.667",
+     D,
      kEarly},
+    {"PreliminaryNeverOverDefinitive",
+     {{D, kEarly, "2.667", true}, {P, kLatest, "3.000", false}},
+     "2.667",
+     D,
+     kEarly},
+    {"PreliminaryThenDefinitive",
+     {{P, kEarly, "2.333", true}, {D, kLater, "2.667", true}},
+     "2.667",
+     D,
+     kLater},
+    {"NewerReportOverPreliminary",
+     {{P, kEarly, "2.333", true}, {R, kLater, "3.00", true}},
+     "3.00",
+     R,
+     kLater},
+    {"NewerPreliminaryOverReport",
+     {{R, kEarly, "3.00", true}, {P, kLater, "2.333", true}},
+     "2.333",
+     P,
+     kLater},
+    {"OlderPreliminaryUnderReport",
+     {{R, kLater, "3.00", true}, {P, kEarly, "2.333", false}},
+     "3.00",
+     R,
+     kLater},
+    {"NewerDefinitiveCorrectsDefinitive",
+     {{D, kEarly, "2.667", true}, {D, kLater, "3.000", true}},
+     "3.000",
+     D,
+     kLater},
+    {"OlderDefinitiveChangesNothing",
+     {{D, kLater, "3.000", true}, {D, kEarly, "2.667", false}},
+     "3.000",
+     D,
+     kLater},
+    {"GapFromDefinitiveNeverReplacesReport",
+     {{R, kEarly, "2.33", true}, {D, kLater, "", false}},
+     "2.33",
+     R,
+     kEarly},
+    // An issue after now ranks below every other.
+    {"IssueAfterNowReplacesNothing",
+     {{R, kEarly, "2.33", true}, {R, kFuture, "3.00", false}},
+     "2.33",
+     R,
+     kEarly},
+    {"IssueAfterNowIntoAnEmptyInterval", {{R, kFuture, "3.00", true}}, "3.00", R, kFuture},
+    {"AnyIssueBeforeNowReplacesOneAfterNow",
+     {{R, kFuture, "3.00", true}, {R, kEarly, "2.33", true}},
+     "2.33",
+     R,
+     kEarly},
+    {"SecondIssueAfterNowReplacesNothing",
+     {{P, kFuture, "3.000", true}, {P, kFuture + 1, "4.000", false}},
+     "3.000",
+     P,
+     kFuture},
+    {"DefinitiveIssuedAfterNowStillOverReport",
+     {{R, kLater, "3.00", true}, {D, kFuture, "2.667", true}},
+     "2.667",
+     D,
+     kFuture},
 };
 
 class StoreTest : public ::testing::Test
@@ -198,7 +269,8 @@ TEST_F(StoreTest, ReadsColumnsWithGaps)
 // A merge told to stop by its progress leaves the store as before; the progress runs to the total.
 TEST_F(StoreTest, StoppedMergeChangesNothing)
 {
-    kp::HistoryStore store(path());
+    // Its now after the last of the 20,000 intervals (2024 to 2030), so the store keeps them all.
+    kp::HistoryStore store(path(), [] { return QDateTime(QDate(2031, 1, 1), QTime(0, 0), Qt::UTC); });
     ASSERT_TRUE(store.isOpen()) << store.failure().toStdString();
     ASSERT_TRUE(store.merge({kptest::historyValue(0, QStringLiteral("1.00"), R)}, kEarly).ok);
     const QStringList before = kptest::storedRows(path());
@@ -248,6 +320,89 @@ TEST_F(StoreTest, ValuesOffTheMarksRefuseTheMerge)
     }
 }
 
+// Nothing before GFZ's first interval (1932-01-01 00:00 UTC) or after the store's now is kept: a
+// merge passes over such values as over gaps, and what an older file holds there (written by hand
+// here) is never read back, so no range, span or export reaches to it.
+TEST_F(StoreTest, KeepsNoMomentBefore1932OrAfterNow)
+{
+    const qint64 now = kptest::intervalMoment(100);
+    const qint64 step = kp::kHistoryStepSeconds;
+    const qint64 first = QDateTime(QDate(1932, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+    EXPECT_EQ(kp::kEarliestHistoryMoment, first);
+    const qint64 in9999 = QDateTime(QDate(9999, 12, 31), QTime(21, 0), Qt::UTC).toSecsSinceEpoch();
+    {
+        kp::HistoryStore store(path(), [now] { return QDateTime::fromSecsSinceEpoch(now + 3600, Qt::UTC); });
+        ASSERT_TRUE(store.isOpen()) << store.failure().toStdString();
+        const kp::MergeResult merged = store.merge({{first - step, 1.0, QStringLiteral("1.00"), R},
+                                                    {first, 2.0, QStringLiteral("2.00"), D},
+                                                    {now, 3.0, QStringLiteral("3.00"), R},
+                                                    {now + step, 4.0, QStringLiteral("4.00"), R},
+                                                    {in9999, 9.0, QStringLiteral("9.00"), R}},
+                                                   kEarly);
+        ASSERT_TRUE(merged.ok) << merged.failure.toStdString();
+        EXPECT_EQ(merged.changed, 2);
+    }
+    EXPECT_EQ(kptest::storedRows(path()),
+              (QStringList{QStringLiteral("%1|2|2.00|3|%2").arg(first).arg(kEarly),
+                           QStringLiteral("%1|3|3.00|1|%2").arg(now).arg(kEarly)}));
+
+    // Rows an older file holds before 1932 and after now.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("by_hand"));
+        db.setDatabaseName(path());
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        for (const qint64 moment : {first - 100 * step, now + 2 * step, in9999}) {
+            ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO kp_values VALUES (%1, 9.0, '9.00', 1, %2)")
+                                       .arg(moment)
+                                       .arg(kEarly)))
+                << query.lastError().text().toStdString();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("by_hand"));
+    ASSERT_EQ(kptest::storedRows(path()).size(), 5);
+
+    kp::HistoryStore store(path(), [now] { return QDateTime::fromSecsSinceEpoch(now + 3600, Qt::UTC); });
+    ASSERT_TRUE(store.isOpen()) << store.failure().toStdString();
+    const std::optional<kp::HistorySpan> span = store.span();
+    ASSERT_TRUE(span.has_value());
+    EXPECT_EQ(span->first, first);
+    EXPECT_EQ(span->last, now);
+    EXPECT_EQ(span->count, 2);
+    const kp::HistoryColumns recent = store.read(now - 10 * step, std::numeric_limits<qint64>::max());
+    EXPECT_EQ(recent.moments, std::vector<qint64>{now});
+    const kp::HistoryColumns early = store.read(first - 200 * step, first + step);
+    EXPECT_EQ(early.moments, std::vector<qint64>{first});
+    const kp::HistoryColumns stored =
+        store.readStored(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(stored.moments, (std::vector<qint64>{first, now}));
+}
+
+// The stored values alone, for the export: one entry per stored value with its text and source,
+// however far apart they lie, none for the marks between them.
+TEST_F(StoreTest, ReadsTheStoredValuesAlone)
+{
+    kp::HistoryStore store(path());
+    ASSERT_TRUE(store.isOpen()) << store.failure().toStdString();
+    const qint64 first = kp::kEarliestHistoryMoment;
+    ASSERT_TRUE(store
+                    .merge({{first, 3.333, QStringLiteral("3.333"), D},
+                            kptest::historyValue(2, QStringLiteral("1.33"), R),
+                            kptest::historyValue(6, QStringLiteral("4.667"), P)},
+                           kEarly)
+                    .ok);
+    const kp::HistoryColumns all =
+        store.readStored(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(all.moments,
+              (std::vector<qint64>{first, kptest::intervalMoment(2), kptest::intervalMoment(6)}));
+    EXPECT_EQ(all.values, (std::vector<double>{3.333, 1.33, 4.667}));
+    EXPECT_EQ(all.texts, (std::vector<QString>{"3.333", "1.33", "4.667"}));
+    EXPECT_EQ(all.sources, (std::vector<HistorySource>{D, R, P}));
+    // The span's ends: from included, to excluded.
+    const kp::HistoryColumns part = store.readStored(kptest::intervalMoment(2), kptest::intervalMoment(6));
+    EXPECT_EQ(part.moments, std::vector<qint64>{kptest::intervalMoment(2)});
+}
+
 // Texts are values, never SQL: whatever a source wrote is stored and read back as it was.
 TEST_F(StoreTest, TextsAreStoredAsTheyCame)
 {
@@ -261,6 +416,77 @@ TEST_F(StoreTest, TextsAreStoredAsTheyCame)
         store.read(kptest::intervalMoment(0), kptest::intervalMoment(1), kp::HistoryStore::Texts::Read);
     ASSERT_EQ(columns.size(), 1u);
     EXPECT_EQ(columns.texts.front(), hostile);
+}
+
+// A full file system (a small tmpfs in a mount namespace of its own): a merge that cannot be
+// written says SQLite's own reason with its code and leaves the store as it was; a store that
+// cannot be made says so too; with room again, both go through.
+TEST(StoreFullDisk, SaysSQLitesReasonAndKeepsTheStore)
+{
+    KPTEST_ON_SMALL_FILE_SYSTEM(disk, 512 * 1024);
+    // A now after every value merged here.
+    const kp::Clock clock = [] { return QDateTime(QDate(2031, 1, 1), QTime(0, 0), Qt::UTC); };
+    const QString path = QDir(disk.path()).filePath(QStringLiteral("kpviewer/history.sqlite"));
+    std::vector<kp::HistoryValue> first;
+    for (qint64 i = 0; i < 100; ++i)
+        first.push_back(kptest::historyValue(i, QStringLiteral("2.33"), R));
+    std::vector<kp::HistoryValue> more;
+    for (qint64 i = 100; i < 20'000; ++i)
+        more.push_back(kptest::historyValue(i, QStringLiteral("%1").arg(i % 9), D));
+    {
+        kp::HistoryStore store(path, clock);
+        ASSERT_TRUE(store.isOpen()) << store.failure().toStdString();
+        ASSERT_TRUE(store.merge(first, kEarly).ok);
+    }
+    const QStringList before = kptest::storedRows(path);
+    kp::HistoryStore store(path, clock);
+    ASSERT_TRUE(store.isOpen()) << store.failure().toStdString();
+    ASSERT_TRUE(disk.fill()) << disk.failure().toStdString();
+
+    const kp::MergeResult merged = store.merge(more, kLater);
+    EXPECT_FALSE(merged.ok);
+    EXPECT_EQ(merged.failure,
+              QStringLiteral("the history \"%1\" could not be written: database or disk is full "
+                             "(SQLite error 13)")
+                  .arg(path));
+    EXPECT_EQ(kptest::storedRows(path), before);
+
+    const QString other = QDir(disk.path()).filePath(QStringLiteral("other/history.sqlite"));
+    const kp::HistoryStore none(other, clock);
+    EXPECT_FALSE(none.isOpen());
+    EXPECT_EQ(none.failure(),
+              QStringLiteral("the history \"%1\" could not use a write-ahead log: database or disk "
+                             "is full (SQLite error 13)")
+                  .arg(other));
+
+    disk.free();
+    EXPECT_TRUE(store.merge(more, kLater).ok);
+    EXPECT_EQ(kptest::storedRows(path).size(), before.size() + qsizetype(more.size()));
+}
+
+// SQLite's reason as the history says it: its text with its code; where Qt's driver passed no text
+// on, SQLite's text for the code; never a reason that says nothing.
+TEST(SqliteReason, TextAndCode)
+{
+    const struct
+    {
+        QSqlError error;
+        const char* reason;
+    } cases[] = {
+        {QSqlError(QStringLiteral("Unable to fetch row"), QStringLiteral("database or disk is full"),
+                   QSqlError::StatementError, QStringLiteral("13")),
+         "database or disk is full (SQLite error 13)"},
+        {QSqlError(QStringLiteral("Unable to commit transaction"), QString(), QSqlError::TransactionError,
+                   QStringLiteral("13")),
+         "database or disk is full (SQLite error 13)"},
+        {QSqlError(QString(), QString(), QSqlError::StatementError, QStringLiteral("4874")),
+         "disk I/O error (SQLite error 4874)"},
+        {QSqlError(QStringLiteral("Unable to begin transaction"), QString(), QSqlError::TransactionError),
+         "Unable to begin transaction"},
+        {QSqlError(), "Qt's SQLite driver gave no reason"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kp::sqliteReason(c.error), QString::fromLatin1(c.reason));
 }
 
 } // namespace

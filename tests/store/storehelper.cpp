@@ -6,17 +6,77 @@
 //   kp_store_helper hang STORE COUNT
 //     merges COUNT values issued later than anything stored; halfway through, inside the
 //     transaction, prints "in transaction" and waits to be killed.
+//   kp_store_helper open STORE PROCESS COUNT BARRIER
+//     opens the store; the first time the opening judges the file unusable, it marks PROCESS in
+//     the folder BARRIER and waits there until COUNT processes have (bounded), so that they all
+//     judge the same file before any moves it aside. Then merges one value at interval PROCESS
+//     and prints "moved NAME" when this process moved the file aside, else "opened".
 #include "tests/store/storetestsupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
 constexpr int kValuesPerDay = 8;
 constexpr unsigned long kWaitToBeKilledS = 60;
 constexpr qint64 kHangIssued = 9'000'000;
+// How long a process waits for the others at the barrier, and how often it looks.
+constexpr qint64 kBarrierLimitMs = 30'000;
+constexpr unsigned long kBarrierPollMs = 5;
+constexpr qint64 kOpenIssued = 1'000;
+
+// Marks `process` in the folder `barrier`, then waits until `count` processes have marked it.
+void meetAtBarrier(const QString& barrier, const QString& process, int count)
+{
+    QFile mark(QDir(barrier).filePath(process));
+    if (!mark.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot mark %s at the barrier\n", qPrintable(process));
+        return;
+    }
+    mark.close();
+    QElapsedTimer waited;
+    waited.start();
+    while (QDir(barrier).entryList(QDir::Files).size() < count) {
+        if (waited.elapsed() > kBarrierLimitMs) {
+            std::fprintf(stderr, "the others did not come to the barrier\n");
+            return;
+        }
+        QThread::msleep(kBarrierPollMs);
+    }
+}
+
+int openConcurrently(const QString& path, const QString& process, int count, const QString& barrier)
+{
+    bool met = false;
+    kp::setJudgedUnusableHook([&] {
+        if (!std::exchange(met, true))
+            meetAtBarrier(barrier, process, count);
+    });
+    kp::HistoryStore store(path);
+    if (!store.isOpen()) {
+        std::fprintf(stderr, "%s\n", qPrintable(store.failure()));
+        return 1;
+    }
+    const kp::MergeResult result =
+        store.merge({kptest::historyValue(process.toLongLong(), QStringLiteral("%1").arg(process),
+                                          kp::HistorySource::Report)},
+                    kOpenIssued);
+    if (!result.ok) {
+        std::fprintf(stderr, "merge failed: %s\n", qPrintable(result.failure));
+        return 1;
+    }
+    if (store.movedAside().isEmpty())
+        std::printf("opened\n");
+    else
+        std::printf("moved %s\n", qPrintable(store.movedAside()));
+    return 0;
+}
 
 int mergeReports(kp::HistoryStore& store, qint64 process, qint64 count)
 {
@@ -61,9 +121,14 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 4) {
-        std::fprintf(stderr, "usage: %s merge STORE PROCESS COUNT | hang STORE COUNT\n", argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s merge STORE PROCESS COUNT | hang STORE COUNT | open STORE PROCESS COUNT BARRIER\n",
+            argv[0]);
         return 2;
     }
+    if (args[1] == QLatin1String("open") && args.size() == 6)
+        return openConcurrently(args[2], args[3], args[4].toInt(), args[5]);
     kp::HistoryStore store(args[2]);
     if (!store.isOpen()) {
         std::fprintf(stderr, "%s\n", qPrintable(store.failure()));

@@ -1,19 +1,21 @@
 // The window while a hostile server holds the download: the window thread keeps handling events
 // (timers, the cursor readout), the press ends with the download's reason in the notice, and the
-// last good copy of the report is shown and left unchanged. Closed while such a server holds the
+// last good copy of the report is shown and left unchanged. What the server sent shows in the
+// notice as plain text with its control characters escaped. Closed while such a server holds the
 // download, the window stops the download and is gone at once, leaving the copy as it was.
 #include "platform/application.h"
+#include "testing/hostileftpserver.h"
+#include "testing/scriptedftpserver.h"
 #include "tests/common/failurerecorder.h"
 #include "tests/common/testsupport.h"
-#include "testing/hostileftpserver.h"
 #include "tests/ftp/qtprinters.h"
-#include "testing/scriptedftpserver.h"
 #include "tests/viewer/viewertestsupport.h"
 #include "viewer/form1.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -127,6 +129,85 @@ TEST_P(HostileServerWindow, StaysResponsiveAndKeepsTheLastGoodCopy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileServerWindow, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Text from the server in the notice, with a terminal's escape sequences and markup: a body that
+// is no report, and a refusing greeting. The notice is plain text, so the markup shows as the
+// server wrote it, and every control character is escaped. The forecast's notice, which names
+// what its server sent as well, is plain text too.
+struct ServerTextCase
+{
+    const char* name;
+    std::function<kptest::FtpScript()> script;
+    const char* shown; // in the notice
+};
+
+void PrintTo(const ServerTextCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const ServerTextCase kServerTextCases[] = {
+    {"RefusedBody",
+     [] {
+         kptest::FtpScript script;
+         script.payload = "<b>bold</b> \x1b[31mred <a href=\"https://e.org\">link</a>\r\n";
+         return script;
+     },
+     "The download failed: the server sent something that is not a report: <b>bold</b> \\x1b[31mred "
+     "<a href=\"https://e.org\">link</a>."},
+    {"RefusingGreeting",
+     [] {
+         kptest::FtpScript script;
+         script.greeting = "421 <i>closing</i>\x1b]0;owned\x07";
+         return script;
+     },
+     "The download failed: the server refused the connection: 421 <i>closing</i>\\x1b]0;owned\\x07."},
+};
+
+class ServerTextWindow : public ::testing::TestWithParam<ServerTextCase>
+{
+};
+
+TEST_P(ServerTextWindow, NoticeIsPlainTextWithControlsEscaped)
+{
+    const ServerTextCase& c = GetParam();
+    QStringList failures;
+    kptest::FailureRecorder recorder(failures);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString local = dir.filePath(QStringLiteral("DGD.txt"));
+    const QByteArray earlier = kptest::readAll(kptest::fixturePath(QStringLiteral("DGD.txt")));
+    ASSERT_TRUE(kptest::writeAll(local, earlier));
+    kptest::ScriptedFtpServer server(c.script());
+    ASSERT_NE(server.port(), 0);
+
+    TForm1 form(kptest::viewerSettings(local, server.port()));
+    form.show();
+    QSignalSpy finished(&form, &TForm1::loadFinished);
+    form.Button1->click();
+    ASSERT_TRUE(finished.wait(kptest::kLoadWaitMs));
+    server.finish();
+
+    const auto* notice = form.findChild<QLabel*>(QStringLiteral("notice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->text().startsWith(QLatin1String(c.shown))) << notice->text().toStdString();
+    for (const QChar ch : notice->text()) {
+        if (ch != QLatin1Char('\n')) {
+            EXPECT_NE(ch.category(), QChar::Other_Control)
+                << "a raw control character U+" << std::hex << int(ch.unicode());
+        }
+    }
+    const auto* forecastNotice = form.findChild<QLabel*>(QStringLiteral("forecastNotice"));
+    ASSERT_NE(forecastNotice, nullptr);
+    EXPECT_EQ(forecastNotice->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(" | ").toStdString();
+    EXPECT_TRUE(kptest::readAll(local) == earlier) << "the copy changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ServerTextWindow, ::testing::ValuesIn(kServerTextCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // How long the server holds the download before the window is closed.

@@ -39,12 +39,17 @@ struct HttpsCase
     const char* path;      // on the HTTPS server; nullptr turns the HTTPS download off
     bool trustedCa = true; // false: only an unrelated CA is added
     QString reason;        // the start of the HTTPS reason; empty: the report comes over HTTPS
+    std::chrono::milliseconds overall = 60s;       // the HTTPS download's overall limit
+    std::chrono::milliseconds stall = kShortLimit; // and its stall limit
 };
 
 void PrintTo(const HttpsCase& c, std::ostream* out)
 {
     *out << c.name;
 }
+
+const QString kDoesNotUnpack = QStringLiteral("the answer came compressed (gzip) and does not unpack: it is "
+                                              "damaged, or it unpacks to far more than it holds");
 
 const HttpsCase kCases[] = {
     {"FtpRefusedThenReport", FtpFailure::Refused, "/report", true, {}},
@@ -63,6 +68,13 @@ const HttpsCase kCases[] = {
      "the server sent something that is not a report: it is empty"},
     {"BodyOverOneMiB", FtpFailure::Refused, "/big", true, "the server sent more than 1 MiB"},
     {"AnswerStalls", FtpFailure::Refused, "/stall", true, "the answer stalled: no data for 500 ms"},
+    // A byte every 100 ms never stalls (not even on a busy machine); the overall limit ends it.
+    {"AnswerTrickles", FtpFailure::Refused, "/trickle", true, "the download took longer than 1 s in all", 1s,
+     5s},
+    // Bodies sent compressed that do not unpack: say so, not Qt's bare "Decompression failed: ".
+    // Unpacking the bomb until Qt refuses it takes a while on a busy machine: no stall then.
+    {"DamagedGzipBody", FtpFailure::Refused, "/gzip-broken", true, kDoesNotUnpack},
+    {"GzipBomb", FtpFailure::Refused, "/gzip-bomb", true, kDoesNotUnpack, 60s, 10s},
     {"HttpsOff", FtpFailure::Refused, nullptr, true, {}},
 };
 
@@ -139,7 +151,8 @@ TEST_P(HttpsFallback, OnlyAReportReplacesTheCopy)
         source.https.url = c.path ? server_->url(QString::fromLatin1(c.path)) : QString();
         source.https.extraCaCertificates = c.trustedCa ? certificates_->ca() : certificates_->otherCa();
         source.https.connect = 5s;
-        source.https.stall = kShortLimit;
+        source.https.stall = c.stall;
+        source.https.overall = c.overall;
 
         const kp::FetchOutcome outcome = kp::downloadReport(source, local, kClock);
         if (ftp)

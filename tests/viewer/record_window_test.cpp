@@ -128,8 +128,7 @@ TEST_F(RecordWindow, ImportThenAllShowsTheRecordWithItsCredit)
     }
     EXPECT_EQ(mismatched, 0);
     EXPECT_EQ(form->Series1->label(0),
-              kp::historyLabel(kptest::recordMoment(QDate(1932, 1, 1), 0) + first * kp::kHistoryStepSeconds,
-                               kptest::englishFormat()));
+              kp::historyLabel(kptest::recordMoment(kShape, first), kptest::englishFormat()));
     EXPECT_TRUE(form->summaryText().contains(kCredit)) << form->summaryText().toStdString();
     EXPECT_TRUE(failures.isEmpty()) << failures.join(" | ").toStdString();
 }

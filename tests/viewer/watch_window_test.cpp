@@ -253,13 +253,14 @@ TEST_F(WatchWindow, AReportThatDoesNotReadWholeIsNotHalfShown)
     auto form = makeForm();
     ASSERT_TRUE(kptest::pressAndWait(*form));
     const QString quietDays = form->Memo1->toPlainText();
-    // The first data line reads, so the download takes it; the second's date is refused.
+    // The first data line reads, the second's date is refused: the download's check refuses the
+    // report, so the copy stays the last whole one.
     ASSERT_TRUE(ftp.put(
         kRemote, report("1830 UT 14 Dec 2026", "2.00 3.00 2.33 3.00 6.33 -1.00 -1.00 -1.00", "2026 13 14")));
     ASSERT_TRUE(tickAt(*form, utc(14, 18, 36)));
     EXPECT_TRUE(failures.isEmpty()) << failures.join(" | ").toStdString();
-    EXPECT_TRUE(form->notice().startsWith(
-        QStringLiteral("The new report could not be read: '14.13.2026' is not a valid date.")))
+    EXPECT_TRUE(form->notice().startsWith(QStringLiteral(
+        "The download failed: line 6 of the report is cut or damaged: its date is not a calendar date.")))
         << form->notice().toStdString();
     EXPECT_TRUE(form->notice().endsWith(QStringLiteral("\nNext try at 18:41 UTC.")))
         << form->notice().toStdString();
