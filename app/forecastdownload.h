@@ -6,12 +6,12 @@
 // it off the window thread.
 #pragma once
 
-#include "fetch/canceltoken.h"
 #include "fetch/downloadsource.h"
 #include "platform/clock.h"
 #include "platform/formatsettings.h"
 #include "report/forecast.h"
 #include "report/report.h"
+#include "transfer/canceltoken.h"
 
 #include <QByteArray>
 #include <QString>

@@ -11,10 +11,10 @@
 // record, like the report's copy. A failed or cancelled download leaves it as it was.
 #pragma once
 
-#include "fetch/canceltoken.h"
 #include "fetch/downloadsource.h"
 #include "report/record.h"
 #include "store/historystore.h"
+#include "transfer/canceltoken.h"
 
 #include <QString>
 #include <functional>

@@ -8,11 +8,11 @@
 // ends; the window runs it off the window thread.
 #pragma once
 
-#include "fetch/canceltoken.h"
 #include "fetch/conditionalfetch.h"
 #include "fetch/downloadsource.h"
 #include "report/nowcast.h"
 #include "report/solarwind.h"
+#include "transfer/canceltoken.h"
 
 #include <QString>
 #include <optional>

@@ -18,19 +18,3 @@ FetchOutcome downloadReport(const DownloadSource& source, const QString& localFi
 }
 
 } // namespace kp
-
-kp::FetchResult FetchFile(const QString& host, const QString& remoteDir, const QString& remoteName,
-                          const QString& localName, const kp::FetchSettings& settings)
-{
-    kp::DownloadSource source;
-    source.ftp.host = host;
-    source.ftp.port = settings.port;
-    source.ftp.password = settings.password;
-    source.ftp.remoteDir = remoteDir;
-    source.ftp.remoteName = remoteName;
-    source.ftp.limits = settings.limits;
-    const kp::FetchOutcome outcome = kp::downloadReport(source, localName, settings.clock, settings.cancel);
-    if (outcome.attempts.empty())
-        return {false, QStringLiteral("no FTP server to download from")};
-    return {outcome.ok(), outcome.attempts.front().reason};
-}

@@ -2,8 +2,8 @@
 
 #include "app/capturedqtmessages.h"
 #include "app/settingstext.h"
-#include "fetch/checkedsink.h"
 #include "platform/escapedtext.h"
+#include "transfer/checkedsink.h"
 
 #include <QDir>
 #include <QFile>

@@ -82,7 +82,7 @@ public:
 
 private:
     // Writes the file anew: what it holds now, as QSettings reads it, with `change` applied, as
-    // one whole file through the checked sink (fetch/checkedsink.h). False (and a warning that
+    // one whole file through the checked sink (transfer/checkedsink.h). False (and a warning that
     // says why) when it could not be written.
     bool write(const std::function<void(QVariantMap&)>& change) const;
     // Moves the written file's time past the earlier one's when QSettings could not tell them

@@ -7,10 +7,10 @@
 // cap holds for the unpacked bytes). Blocks until it ends; run it off the window thread.
 #pragma once
 
-#include "fetch/canceltoken.h"
-#include "fetch/checkedsink.h"
 #include "fetch/fetchchain.h"
 #include "fetch/httpsfetch.h"
+#include "transfer/canceltoken.h"
+#include "transfer/checkedsink.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,12 +1,12 @@
-// The report's download off the window thread: a BackgroundJob (fetch/backgroundjob.h) whose job
+// The report's download off the window thread: a BackgroundJob (transfer/backgroundjob.h) whose job
 // is a fetch chain, say, and whose outcome comes through `finished`, delivered on the thread the
 // Download lives on. cancel() asks the job to stop (it ends within about kCancelCheckInterval);
 // wait() blocks until the worker has ended. A cancelled download reports nothing. Destroying a
 // Download cancels and waits.
 #pragma once
 
-#include "fetch/backgroundjob.h"
 #include "fetch/fetchchain.h"
+#include "transfer/backgroundjob.h"
 
 #include <functional>
 

@@ -4,8 +4,8 @@
 // the user is told needs no field per way.
 #pragma once
 
-#include "fetch/canceltoken.h"
-#include "fetch/checkedsink.h"
+#include "transfer/canceltoken.h"
+#include "transfer/checkedsink.h"
 
 #include <QString>
 #include <functional>

@@ -3,9 +3,9 @@
 // the window thread; a cancel token ends it early.
 #pragma once
 
-#include "fetch/canceltoken.h"
-#include "fetch/checkedsink.h"
 #include "ftp/ftplimits.h"
+#include "transfer/canceltoken.h"
+#include "transfer/checkedsink.h"
 
 #include <QByteArray>
 #include <QString>

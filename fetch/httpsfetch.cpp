@@ -1,8 +1,7 @@
 #include "fetch/httpsfetch.h"
 
-#include "ftp/ftplimits.h"
-#include "ftp/ftpreply.h"
-#include "report/reportcheck.h"
+#include "transfer/fetchlimits.h"
+#include "transfer/printabletext.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

@@ -5,8 +5,8 @@
 // sink, within its cap.
 #pragma once
 
-#include "fetch/canceltoken.h"
-#include "fetch/checkedsink.h"
+#include "transfer/canceltoken.h"
+#include "transfer/checkedsink.h"
 
 #include <QByteArray>
 #include <QList>

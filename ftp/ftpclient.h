@@ -5,11 +5,11 @@
 // the exchange early through the cancel token.
 #pragma once
 
-#include "fetch/canceltoken.h"
 #include "ftp/ftpcontrolconnection.h"
 #include "ftp/ftplimits.h"
 #include "ftp/ftpresult.h"
 #include "ftp/ftpretrieval.h"
+#include "transfer/canceltoken.h"
 
 #include <QByteArray>
 #include <QString>

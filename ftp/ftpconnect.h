@@ -2,8 +2,8 @@
 // watched in short slices, the connected descriptor then handed to a QTcpSocket.
 #pragma once
 
-#include "fetch/canceltoken.h"
 #include "ftp/ftpresult.h"
+#include "transfer/canceltoken.h"
 
 #include <QHostAddress>
 #include <QTcpSocket>

@@ -2,6 +2,7 @@
 
 #include "ftp/ftpconnect.h"
 #include "ftp/hostlookup.h"
+#include "transfer/printabletext.h"
 
 #include <QDeadlineTimer>
 #include <QNetworkProxy>

@@ -4,11 +4,11 @@
 // password: "PASS" is shown without its argument.
 #pragma once
 
-#include "fetch/canceltoken.h"
 #include "ftp/ftplimits.h"
 #include "ftp/ftpreply.h"
 #include "ftp/ftpreplyreader.h"
 #include "ftp/ftpresult.h"
+#include "transfer/canceltoken.h"
 
 #include <QByteArray>
 #include <QHostAddress>

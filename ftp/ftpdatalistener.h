@@ -3,8 +3,8 @@
 // data connection only from the control connection's peer address. Blocking calls only.
 #pragma once
 
-#include "fetch/canceltoken.h"
 #include "ftp/ftpresult.h"
+#include "transfer/canceltoken.h"
 
 #include <QByteArray>
 #include <QHostAddress>

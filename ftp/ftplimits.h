@@ -1,9 +1,9 @@
 // Limits of an FTP exchange: its waits, and the time the whole exchange may take. The defaults are
 // the client's fixed limits; tests pass smaller ones. The size of the file taken is the sink's
-// (fetch/checkedsink.h).
+// (transfer/checkedsink.h).
 #pragma once
 
-#include "fetch/fetchlimits.h"
+#include "transfer/fetchlimits.h"
 
 #include <chrono>
 

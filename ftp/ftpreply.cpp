@@ -1,6 +1,6 @@
 #include "ftp/ftpreply.h"
 
-#include "platform/escapedtext.h"
+#include "transfer/printabletext.h"
 
 namespace kp {
 
@@ -12,11 +12,6 @@ constexpr qsizetype kMaxSummaryLength = 200;
 QString FtpReply::summary() const
 {
     return printableText(lines.join(' '), kMaxSummaryLength);
-}
-
-QString printableText(const QByteArray& bytes, qsizetype maxLength)
-{
-    return escapedShown(QString::fromUtf8(bytes.left(maxLength)), maxLength, bytes.size() > maxLength);
 }
 
 } // namespace kp

@@ -21,8 +21,4 @@ struct FtpReply
     QString summary() const;
 };
 
-// Shows server bytes safely in a reason: cut to `maxLength` bytes with "..." after them, read as
-// UTF-8, control characters escaped ("\x1b", platform/escapedtext.h).
-QString printableText(const QByteArray& bytes, qsizetype maxLength);
-
 } // namespace kp

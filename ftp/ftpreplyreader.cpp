@@ -1,5 +1,7 @@
 #include "ftp/ftpreplyreader.h"
 
+#include "transfer/printabletext.h"
+
 namespace kp {
 
 namespace {

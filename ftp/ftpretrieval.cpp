@@ -2,7 +2,7 @@
 
 #include "ftp/ftpdatalistener.h"
 
-#include "fetch/fetchlimits.h"
+#include "transfer/fetchlimits.h"
 
 #include <QDeadlineTimer>
 #include <QTcpSocket>

@@ -4,10 +4,10 @@
 // at the first byte; nothing is appended. A transfer larger than the sink's cap fails.
 #pragma once
 
-#include "fetch/checkedsink.h"
 #include "ftp/ftpcontrolconnection.h"
 #include "ftp/ftplimits.h"
 #include "ftp/ftpresult.h"
+#include "transfer/checkedsink.h"
 
 #include <QByteArray>
 

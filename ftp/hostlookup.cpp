@@ -1,6 +1,6 @@
 #include "ftp/hostlookup.h"
 
-#include "fetch/fetchlimits.h"
+#include "transfer/fetchlimits.h"
 
 #include <QDeadlineTimer>
 #include <algorithm>

@@ -4,8 +4,8 @@
 // once and leaves that thread to end by itself, its result dropped.
 #pragma once
 
-#include "fetch/canceltoken.h"
 #include "ftp/ftpresult.h"
+#include "transfer/canceltoken.h"
 
 #include <QHostAddress>
 #include <QString>

@@ -2,7 +2,7 @@
 // as pub/latest/DGD.txt, and beside it reports that must never replace a copy (dated after now,
 // cut in the middle of a line, cut at a line end). pyftpdlib opens the data connection as soon as
 // it accepts "PORT".
-#include "app/reportdownload.h"
+#include "app/fetchfile.h"
 #include "testing/pyftpserver.h"
 #include "tests/common/reportlines.h"
 #include "tests/common/testsupport.h"

@@ -4,7 +4,7 @@
 #include "tests/common/testsupport.h"
 #include "tests/ftp/qtprinters.h"
 #include "testing/scriptedftpserver.h"
-#include "app/reportdownload.h"
+#include "app/fetchfile.h"
 
 #include <QDir>
 #include <QElapsedTimer>

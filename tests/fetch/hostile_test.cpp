@@ -6,7 +6,7 @@
 #include "tests/common/testsupport.h"
 #include "testing/hostileftpserver.h"
 #include "tests/ftp/qtprinters.h"
-#include "app/reportdownload.h"
+#include "app/fetchfile.h"
 #include "report/reportcheck.h"
 
 #include <QDir>

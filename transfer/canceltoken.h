@@ -8,7 +8,7 @@
 // part forever. Its reason says which of the two stopped it.
 #pragma once
 
-#include "fetch/fetchlimits.h"
+#include "transfer/fetchlimits.h"
 
 #include <QDeadlineTimer>
 #include <QString>

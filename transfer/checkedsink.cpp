@@ -1,4 +1,4 @@
-#include "fetch/checkedsink.h"
+#include "transfer/checkedsink.h"
 
 #include <QFile>
 #include <QFileInfo>

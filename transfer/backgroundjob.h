@@ -6,7 +6,7 @@
 // BackgroundJob cancels and waits, and then nothing is delivered.
 #pragma once
 
-#include "fetch/canceltoken.h"
+#include "transfer/canceltoken.h"
 
 #include <QObject>
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "fetch/backgroundjob.h"
+#include "transfer/backgroundjob.h"
 
 namespace kp {
 

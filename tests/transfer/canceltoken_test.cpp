@@ -1,6 +1,6 @@
 // The cancel token of one part of an exchange (one way of a download): it stops with the whole,
 // and by itself once its overall limit has passed, and says which; and how the limit is written.
-#include "fetch/canceltoken.h"
+#include "transfer/canceltoken.h"
 #include "tests/ftp/qtprinters.h"
 
 #include <QDeadlineTimer>

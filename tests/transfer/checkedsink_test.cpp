@@ -2,7 +2,7 @@
 // replaces the target, with the target's permissions and through its symbolic link; and on a full
 // file system (a small tmpfs in a mount namespace of its own) a write fails where it happens, with
 // the system's reason, and the earlier copy stays byte for byte with no temporary file beside it.
-#include "fetch/checkedsink.h"
+#include "transfer/checkedsink.h"
 #include "testing/testfiles.h"
 #include "tests/common/smallfilesystem.h"
 #include "tests/ftp/qtprinters.h"
