@@ -2,6 +2,7 @@
 
 #include "app/summary.h"
 #include "app/valueage.h"
+#include "platform/kpinterval.h"
 #include "report/momenttext.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ void addIntervalEstimates(std::vector<KIndexPoint>& points, const std::vector<No
 QDateTime intervalStartOf(const QDateTime& time)
 {
     const QDateTime utc = time.toUTC();
-    const int hour = utc.time().hour() / 3 * 3;
+    const int hour = utc.time().hour() / kKpIntervalHours * kKpIntervalHours;
     return QDateTime(utc.date(), QTime(hour, 0), Qt::UTC);
 }
 

@@ -1,6 +1,7 @@
 #include "app/forecastpoints.h"
 
 #include "app/summary.h"
+#include "platform/kpinterval.h"
 
 #include <cmath>
 #include <limits>
@@ -8,7 +9,6 @@
 namespace kp {
 namespace {
 
-constexpr double kSecondsPerInterval = kForecastHoursPerInterval * 3600.0;
 constexpr double kGap = std::numeric_limits<double>::quiet_NaN();
 
 } // namespace
@@ -17,7 +17,7 @@ std::optional<double> reportChartX(const std::vector<KIndexPoint>& report, const
 {
     if (report.empty() || !report.back().moment.isValid() || !moment.isValid())
         return std::nullopt;
-    return report.back().x + double(report.back().moment.secsTo(moment)) / kSecondsPerInterval;
+    return report.back().x + double(report.back().moment.secsTo(moment)) / double(kKpIntervalSeconds);
 }
 
 std::vector<KIndexPoint> shownForecast(const std::vector<KIndexPoint>& report,

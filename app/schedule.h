@@ -6,14 +6,16 @@
 // Pure functions of the time and what the last check found; the window only carries them out.
 #pragma once
 
+#include "platform/kpinterval.h"
+
 #include <QDateTime>
 #include <optional>
 
 namespace kp {
 
-// The slots: the first at 00:35 UTC, then every three hours.
+// The slots: the first at 00:35 UTC, then one per K interval, as the report is issued.
 constexpr int kFirstSlotMinuteOfDay = 35;
-constexpr qint64 kSlotIntervalSeconds = 3 * 3600;
+constexpr qint64 kSlotIntervalSeconds = kKpIntervalSeconds;
 // The report is issued this long before each slot.
 constexpr qint64 kIssueBeforeSlotSeconds = 5 * 60;
 // The largest spread after a slot.

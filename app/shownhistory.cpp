@@ -40,7 +40,7 @@ std::function<QString(int index)> shownHistoryLabels(const ShownHistory& shown, 
     if (shown.columns.empty())
         return {};
     return [first = shown.columns.moments.front(), fs](int index) {
-        return historyLabel(first + qint64(index) * kHistoryStepSeconds, fs);
+        return historyLabel(first + qint64(index) * kKpIntervalSeconds, fs);
     };
 }
 

@@ -1,10 +1,12 @@
 #include "app/valueage.h"
 
+#include "platform/kpinterval.h"
+
 namespace kp {
 
 QDateTime intervalEnd(const QDateTime& start)
 {
-    return start.addSecs(kValueIntervalSeconds);
+    return start.addSecs(kKpIntervalSeconds);
 }
 
 qint64 valueAgeSeconds(const QDateTime& start, const QDateTime& now)

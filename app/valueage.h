@@ -7,9 +7,6 @@
 
 namespace kp {
 
-// The length of the interval one planetary K value covers.
-constexpr qint64 kValueIntervalSeconds = 3 * 3600;
-
 // The end of the interval that starts at `start` (a point's moment).
 QDateTime intervalEnd(const QDateTime& start);
 

@@ -72,7 +72,7 @@ std::optional<HistorySpanAsked> drawnHistorySpan(const ViewerModel& model)
     const ShownHistory* shown = drawnHistory(model);
     if (model.drawn == HistoryRange::Report || !shown || shown->columns.empty())
         return std::nullopt;
-    return HistorySpanAsked{shown->columns.moments.front(), shown->columns.moments.back() + kHistoryStepSeconds};
+    return HistorySpanAsked{shown->columns.moments.front(), shown->columns.moments.back() + kKpIntervalSeconds};
 }
 
 } // namespace kp

@@ -55,7 +55,7 @@ void checkContent(const kp::ForecastContent& content)
         const int d = int(k) / kp::kForecastIntervals;
         const int i = int(k) % kp::kForecastIntervals;
         check(point.start == QDateTime(content.days[std::size_t(d)],
-                                       QTime(i * kp::kForecastHoursPerInterval, 0), Qt::UTC),
+                                       QTime(i * kp::kKpIntervalHours, 0), Qt::UTC),
               "a point is not at its interval's start");
         check(point.start.timeSpec() == Qt::UTC, "a point's start is not UTC");
         check(std::isnan(point.value) || (point.value >= kLowestK && point.value <= kHighestK),

@@ -33,7 +33,7 @@ void checkContent(const kp::RecordContent& content)
 {
     for (std::size_t i = 0; i < content.intervals.size(); ++i) {
         const kp::RecordInterval& interval = content.intervals[i];
-        check(interval.start % kp::kRecordIntervalSeconds == 0, "an interval off the three-hour marks");
+        check(interval.start % kp::kKpIntervalSeconds == 0, "an interval off the three-hour marks");
         if (std::isnan(interval.kp)) {
             check(interval.text.isEmpty(), "a missing value with a text");
         } else {

@@ -235,7 +235,7 @@ void BM_MergeReport(benchmark::State& state)
     const std::optional<kp::HistorySpan> span = store.span();
     std::vector<kp::HistoryValue> values;
     for (qsizetype i = 0; i < kReportValues; ++i)
-        values.push_back({span->last - i * kp::kHistoryStepSeconds, 2.33, QStringLiteral("2.33"),
+        values.push_back({span->last - i * kp::kKpIntervalSeconds, 2.33, QStringLiteral("2.33"),
                           kp::HistorySource::Report});
     qint64 issued = span->last;
     for (auto _ : state)

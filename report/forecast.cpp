@@ -64,10 +64,10 @@ int intervalOf(QStringView word)
         return -1;
     const int from = digitsValue(word.first(2), 2);
     const int to = digitsValue(word.sliced(3, 2), 2);
-    if (from < 0 || to < 0 || from % kForecastHoursPerInterval != 0 || from >= kHoursPerDay ||
-        to != (from + kForecastHoursPerInterval) % kHoursPerDay)
+    if (from < 0 || to < 0 || from % kKpIntervalHours != 0 || from >= kHoursPerDay ||
+        to != (from + kKpIntervalHours) % kHoursPerDay)
         return -1;
-    return from / kForecastHoursPerInterval;
+    return from / kKpIntervalHours;
 }
 
 // The interval a row names by its first word, or -1. The whole first word: a label that runs on
@@ -274,7 +274,7 @@ ForecastContent readForecast(QByteArrayView bytes)
     for (std::size_t d = 0; d < content.days.size(); ++d) {
         for (int i = 0; i < kForecastIntervals; ++i) {
             const RowValues& row = rows[std::size_t(i)];
-            const QDateTime start(content.days[d], QTime(i * kForecastHoursPerInterval, 0), Qt::UTC);
+            const QDateTime start(content.days[d], QTime(i * kKpIntervalHours, 0), Qt::UTC);
             content.points.push_back({start, row.values[d], row.texts[d]});
         }
     }

@@ -23,6 +23,8 @@
 // three days in a row within a week of the issue day name no days at all.
 #pragma once
 
+#include "platform/kpinterval.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDate>
@@ -36,7 +38,6 @@ namespace kp {
 inline constexpr int kForecastDays = 3;
 inline constexpr int kForecastIntervals = 8; // three-hour intervals per day
 inline constexpr int kForecastPoints = kForecastDays * kForecastIntervals;
-inline constexpr int kForecastHoursPerInterval = 3;
 // Largest forecast taken; a real one is under 2 KB.
 inline constexpr qsizetype kMaxForecastSize = 64 * 1024;
 

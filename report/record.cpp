@@ -19,7 +19,6 @@ constexpr int kFieldCount = 10;
 constexpr int kYearDigits = 4;
 constexpr int kMaxMonthOrDayDigits = 2;
 constexpr int kMaxApDigits = 4;
-constexpr int kHoursPerInterval = 3;
 constexpr int kLastStartHour = 21;
 constexpr double kMidOffsetHours = 1.5;
 constexpr double kMidOffsetDays = 1.5 / 24;
@@ -149,7 +148,7 @@ RecordLine readRecordLine(QByteArrayView line)
     // In range before it is made a whole number: a double too large for an int is no hour.
     const bool hourInRange = startHour && *startHour >= 0 && *startHour <= kLastStartHour;
     const int hour = hourInRange ? int(*startHour) : -1;
-    if (!hourInRange || *startHour != double(hour) || hour % kHoursPerInterval != 0)
+    if (!hourInRange || *startHour != double(hour) || hour % kKpIntervalHours != 0)
         return refused(QStringLiteral("its hour is not the start of a three-hour interval"));
     const std::optional<double> midHour = decimalNumber(fields[MidHour]);
     if (!midHour || *midHour != *startHour + kMidOffsetHours)
@@ -240,7 +239,7 @@ std::optional<qint64> recordIssueTime(const RecordContent& content)
 {
     for (auto it = content.intervals.rbegin(); it != content.intervals.rend(); ++it) {
         if (!std::isnan(it->kp))
-            return it->start + kRecordIntervalSeconds;
+            return it->start + kKpIntervalSeconds;
     }
     return std::nullopt;
 }

@@ -17,6 +17,8 @@
 // stored (store/historystore.h).
 #pragma once
 
+#include "platform/kpinterval.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
@@ -33,8 +35,6 @@ inline constexpr char kRecordCredit[] = "Kp record: GFZ Potsdam (CC BY 4.0)";
 inline constexpr qsizetype kMaxRecordSize = qsizetype(64) * 1024 * 1024;
 // Fewest intervals a file must hold to read as the record: one year's.
 inline constexpr qsizetype kMinRecordIntervals = 8 * 365;
-// The length of one interval.
-inline constexpr qint64 kRecordIntervalSeconds = 3 * 3600;
 // How long before now the record's last line may lie.
 inline constexpr qint64 kMaxRecordAgeSeconds = 28 * 24 * 3600;
 

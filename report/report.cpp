@@ -124,7 +124,7 @@ void scanDataLine(QStringView line, const FormatSettings& fs, ReportContent& out
     QString dayLine = dateText(year, month, day) + QStringLiteral(" - ");
     for (int i = 0; i < kValuesPerDay; ++i) {
         const QStringView field = fieldAt(fields, kFirstPlanetaryField + i);
-        const int hour = i * kHoursPerValue;
+        const int hour = i * kKpIntervalHours;
         KIndexPoint point;
         point.x = double(out.points.size());
         point.y = kIndexValue(field);

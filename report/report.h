@@ -13,6 +13,7 @@
 
 #include "platform/colors.h"
 #include "platform/formatsettings.h"
+#include "platform/kpinterval.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -31,7 +32,6 @@ inline constexpr QByteArrayView kReportMarker = "#  Date";
 inline constexpr int kReportFields = 30;
 inline constexpr int kFirstPlanetaryField = 23; // the planetary K values are fields 23 to 30
 inline constexpr int kValuesPerDay = 8;
-inline constexpr int kHoursPerValue = 3;
 
 struct KIndexPoint
 {

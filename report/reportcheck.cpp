@@ -18,7 +18,7 @@ namespace {
 
 // A report issued before this hour (UTC) may end with the day before its issue day: the issue
 // day's first interval has not ended, so the day has no value yet.
-constexpr int kFirstValueHour = kHoursPerValue;
+constexpr int kFirstValueHour = kKpIntervalHours;
 const QString kReportKind = QStringLiteral("report");
 
 bool allDigits(QStringView text)
@@ -66,7 +66,7 @@ QString lineFault(const std::vector<QStringView>& fields)
             return QStringLiteral(
                        "its planetary K value from %1:00 UTC is neither a K value nor the mark of a "
                        "missing one")
-                .arg(i * kHoursPerValue, 2, 10, QLatin1Char('0'));
+                .arg(i * kKpIntervalHours, 2, 10, QLatin1Char('0'));
     }
     return QString();
 }

@@ -78,7 +78,7 @@ qint64 slotsBefore(qint64 start, qint64 t)
         return 0;
     if (t >= start + kHistoryBlockSeconds)
         return kHistoryBlockIntervals;
-    return (t - start + kHistoryStepSeconds - 1) / kHistoryStepSeconds;
+    return (t - start + kKpIntervalSeconds - 1) / kKpIntervalSeconds;
 }
 
 // The first (or last) slot of `b` within [from, to) that holds a value; -1 when none does.
@@ -150,7 +150,7 @@ std::optional<QSqlError> rebuildHistoryBlocks(QSqlDatabase& db, qint64 first, qi
     while (rows.next()) {
         const qint64 moment = rows.value(0).toLongLong();
         // The merge writes marks only; a row off the marks has no slot.
-        if (floorDiv(moment, kHistoryStepSeconds) * kHistoryStepSeconds != moment)
+        if (floorDiv(moment, kKpIntervalSeconds) * kKpIntervalSeconds != moment)
             continue;
         const qint64 block = historyBlockOf(moment);
         if (!building || block != built.block) {
@@ -161,7 +161,7 @@ std::optional<QSqlError> rebuildHistoryBlocks(QSqlDatabase& db, qint64 first, qi
             built.start(block);
             building = true;
         }
-        const auto slot = std::size_t((moment - historyBlockStart(block)) / kHistoryStepSeconds);
+        const auto slot = std::size_t((moment - historyBlockStart(block)) / kKpIntervalSeconds);
         built.values[slot] = rows.value(1).toDouble();
         built.sources[qsizetype(slot)] = char(historySourceOf(rows.value(2).toInt()));
     }
@@ -237,7 +237,7 @@ BlockRead readHistoryBlocks(QSqlDatabase& db, qint64 from, qint64 to, HistoryCol
     bool found = false;
     for (const StoredBlock& b : blocks) {
         if (const qint64 slot = firstStored(b, from, to); slot >= 0) {
-            first = b.start() + slot * kHistoryStepSeconds;
+            first = b.start() + slot * kKpIntervalSeconds;
             found = true;
             break;
         }
@@ -246,15 +246,15 @@ BlockRead readHistoryBlocks(QSqlDatabase& db, qint64 from, qint64 to, HistoryCol
         return BlockRead::Done;
     for (auto b = blocks.rbegin(); b != blocks.rend(); ++b) {
         if (const qint64 slot = lastStored(*b, from, to); slot >= 0) {
-            last = b->start() + slot * kHistoryStepSeconds;
+            last = b->start() + slot * kKpIntervalSeconds;
             break;
         }
     }
 
-    const auto count = std::size_t((last - first) / kHistoryStepSeconds + 1);
+    const auto count = std::size_t((last - first) / kKpIntervalSeconds + 1);
     columns.moments.resize(count);
     for (std::size_t i = 0; i < count; ++i)
-        columns.moments[i] = first + qint64(i) * kHistoryStepSeconds;
+        columns.moments[i] = first + qint64(i) * kKpIntervalSeconds;
     columns.values.assign(count, std::numeric_limits<double>::quiet_NaN());
     columns.sources.assign(count, HistorySource::None);
     // Each block's part of [first, last] as it lies: the NaN and the zero bytes of its empty slots
@@ -265,12 +265,12 @@ BlockRead readHistoryBlocks(QSqlDatabase& db, qint64 from, qint64 to, HistoryCol
     for (const StoredBlock& b : blocks) {
         const qint64 start = b.start();
         const qint64 begin = std::max<qint64>(first, start);
-        const qint64 end = std::min<qint64>(last + kHistoryStepSeconds, start + kHistoryBlockSeconds);
+        const qint64 end = std::min<qint64>(last + kKpIntervalSeconds, start + kHistoryBlockSeconds);
         if (begin >= end)
             continue;
-        const qint64 slot = (begin - start) / kHistoryStepSeconds;
-        const qint64 n = (end - begin) / kHistoryStepSeconds;
-        const auto at = std::size_t((begin - first) / kHistoryStepSeconds);
+        const qint64 slot = (begin - start) / kKpIntervalSeconds;
+        const qint64 n = (end - begin) / kKpIntervalSeconds;
+        const auto at = std::size_t((begin - first) / kKpIntervalSeconds);
         qFromLittleEndian<double>(b.values.constData() + slot * qsizetype(sizeof(double)), n,
                                   columns.values.data() + at);
         const auto* bytes = reinterpret_cast<const unsigned char*>(b.sources.constData()) + slot;

@@ -25,7 +25,7 @@ namespace kp {
 
 // Intervals per block: 256 days; a block's BLOBs take 18 KiB.
 inline constexpr qint64 kHistoryBlockIntervals = 2048;
-inline constexpr qint64 kHistoryBlockSeconds = kHistoryBlockIntervals * kHistoryStepSeconds;
+inline constexpr qint64 kHistoryBlockSeconds = kHistoryBlockIntervals * kKpIntervalSeconds;
 
 // The statement that makes the blocks' table.
 QString historyBlocksTable();

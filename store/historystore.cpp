@@ -430,7 +430,7 @@ MergeResult HistoryStore::merge(const std::vector<HistoryValue>& values, qint64 
         const HistoryValue& v = values[std::size_t(done)];
         if (std::isnan(v.value))
             continue;
-        if (v.moment % kHistoryStepSeconds != 0 || v.source == HistorySource::None)
+        if (v.moment % kKpIntervalSeconds != 0 || v.source == HistorySource::None)
             return rollBack(QStringLiteral("the history was not changed: the value at %1 is not a three-hour "
                                            "interval's from a known source")
                                 .arg(v.moment));
@@ -539,7 +539,7 @@ bool HistoryStore::readRows(QSqlDatabase& db, qint64 from, qint64 to, Texts text
         if (columns.moments.empty() || !gaps)
             next = moment;
         // Gaps up to the value's mark (stored moments lie on the marks).
-        for (; next < moment; next += kHistoryStepSeconds) {
+        for (; next < moment; next += kKpIntervalSeconds) {
             columns.moments.push_back(next);
             columns.values.push_back(gap);
             columns.sources.push_back(HistorySource::None);
@@ -551,7 +551,7 @@ bool HistoryStore::readRows(QSqlDatabase& db, qint64 from, qint64 to, Texts text
         columns.sources.push_back(historySourceOf(query.value(2).toInt()));
         if (withTexts)
             columns.texts.push_back(query.value(3).toString());
-        next = moment + kHistoryStepSeconds;
+        next = moment + kKpIntervalSeconds;
     }
     if (query.lastError().isValid())
         return failed();

@@ -2,14 +2,14 @@
 // came from, and the stored values of a span read back as columns for the chart and the export.
 #pragma once
 
+#include "platform/kpinterval.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <vector>
 
 namespace kp {
 
-// The spacing of the stored moments.
-inline constexpr qint64 kHistoryStepSeconds = 3 * 3600;
 // The earliest moment the history keeps: 1932-01-01 00:00 UTC, the first interval of GFZ
 // Potsdam's record (38 years of 365 days and 10 leap days before 1970).
 inline constexpr qint64 kEarliestHistoryMoment = -qint64(38 * 365 + 10) * 24 * 3600;
@@ -37,7 +37,7 @@ QString historySourceName(HistorySource source);
 // One value for a merge.
 struct HistoryValue
 {
-    qint64 moment = 0; // the interval's start, UTC seconds since 1970; a multiple of kHistoryStepSeconds
+    qint64 moment = 0; // the interval's start, UTC seconds since 1970; a multiple of kKpIntervalSeconds
     double value = 0;  // NaN: a gap, which is never stored and never replaces a value
     QString text;      // the value as the source wrote it ("2.33", "3.333")
     HistorySource source = HistorySource::Report;
@@ -48,7 +48,7 @@ struct HistoryValue
 // export (HistoryStore::readStored), only the stored values, in time order.
 struct HistoryColumns
 {
-    std::vector<qint64> moments;        // UTC seconds, kHistoryStepSeconds apart (with the gaps)
+    std::vector<qint64> moments;        // UTC seconds, kKpIntervalSeconds apart (with the gaps)
     std::vector<double> values;         // NaN for a gap
     std::vector<QString> texts;         // as the source wrote them; only when asked for
     std::vector<HistorySource> sources; // None for a gap

@@ -17,7 +17,7 @@ std::vector<kp::HistoryValue> madeUpHistoryValues(const RecordShape& shape, qint
         const double value = madeUpValue(shape, i);
         if (std::isnan(value))
             continue;
-        values.push_back({firstMoment + i * kp::kHistoryStepSeconds, value,
+        values.push_back({firstMoment + i * kp::kKpIntervalSeconds, value,
                           QString::fromLatin1(madeUpValueText(shape, i)),
                           i < shape.intervals - shape.preliminary ? kp::HistorySource::DefinitiveRecord
                                                                   : kp::HistorySource::PreliminaryRecord});
@@ -27,7 +27,7 @@ std::vector<kp::HistoryValue> madeUpHistoryValues(const RecordShape& shape, qint
 
 qint64 madeUpHistoryIssued(const RecordShape& shape, qint64 firstMoment)
 {
-    return firstMoment + shape.intervals * kp::kHistoryStepSeconds;
+    return firstMoment + shape.intervals * kp::kKpIntervalSeconds;
 }
 
 } // namespace kptest

@@ -127,7 +127,7 @@ TEST(CommandLineHistory, CsvOfTheLastYearAndOfAllTime)
         const qint64 lastWinter = kptest::recordMoment(QDate(2026, 1, 10), 3);
         ASSERT_TRUE(store
                         .merge({{start, 3.333, QStringLiteral("3.333"), kp::HistorySource::DefinitiveRecord},
-                                {start + 2 * kp::kHistoryStepSeconds, 0.0, QStringLiteral("0.000"),
+                                {start + 2 * kp::kKpIntervalSeconds, 0.0, QStringLiteral("0.000"),
                                  kp::HistorySource::DefinitiveRecord},
                                 {lastWinter, 2.667, QStringLiteral("2.667"), kp::HistorySource::PreliminaryRecord}},
                                lastWinter)

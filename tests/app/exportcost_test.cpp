@@ -69,7 +69,7 @@ TEST(ExportCost, InProportionToWhatIsStored)
         ASSERT_TRUE(store
                         .merge({{first, 3.333, QStringLiteral("3.333"), kp::HistorySource::DefinitiveRecord},
                                 {recent, 2.33, QStringLiteral("2.33"), kp::HistorySource::Report}},
-                               recent + kp::kHistoryStepSeconds)
+                               recent + kp::kKpIntervalSeconds)
                         .ok);
     }
 

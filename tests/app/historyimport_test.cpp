@@ -97,12 +97,12 @@ TEST_F(HistoryImport, ImportsTheRecord)
     EXPECT_EQ(outcome.merge.changed, known);
     ASSERT_EQ(rows.size(), known);
     const qint64 first = kptest::recordMoment(kShape, 0);
-    const qint64 issued = first + kShape.intervals * kp::kHistoryStepSeconds;
+    const qint64 issued = first + kShape.intervals * kp::kKpIntervalSeconds;
     const auto expectedRow = [&](qint64 i) {
         const QByteArray text = kptest::madeUpValueText(kShape, i);
         const int source = i < kShape.intervals - kShape.preliminary ? 3 : 2;
         return QStringLiteral("%1|%2|%3|%4|%5")
-            .arg(first + i * kp::kHistoryStepSeconds)
+            .arg(first + i * kp::kKpIntervalSeconds)
             .arg(text.toDouble())
             .arg(QString::fromLatin1(text))
             .arg(source)

@@ -228,7 +228,7 @@ TEST(RecordScan, MadeUpRecordRoundTrip)
     qsizetype missing = 0;
     for (qsizetype i = 0; i < shape.intervals; ++i) {
         const kp::RecordInterval& interval = content.intervals[std::size_t(i)];
-        ASSERT_EQ(interval.start, first + i * kp::kRecordIntervalSeconds) << i;
+        ASSERT_EQ(interval.start, first + i * kp::kKpIntervalSeconds) << i;
         ASSERT_EQ(interval.text.toLatin1(), kptest::madeUpValueText(shape, i)) << i;
         ASSERT_EQ(interval.definitive, i < shape.intervals - shape.preliminary) << i;
         missing += std::isnan(interval.kp) ? 1 : 0;

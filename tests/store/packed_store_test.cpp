@@ -64,7 +64,7 @@ QVariant runSql(const QString& path, const QStringList& statements)
 // The moment of the interval `index` counted from 1970-01-01 00:00 UTC (negative before it).
 qint64 epochInterval(qint64 index)
 {
-    return index * kp::kHistoryStepSeconds;
+    return index * kp::kKpIntervalSeconds;
 }
 
 // Both reads agree: the same marks, the same values bit for bit (NaN as NaN), the same sources.
@@ -104,7 +104,7 @@ void expectPackedAsRowsEverywhere(const kp::HistoryStore& store, qint64 low, qin
     expectPackedAsRows(store, kMin, kMax);
     const qint64 edge = kp::historyBlockStart(kp::historyBlockOf(0));
     for (const auto& [from, to] : {std::pair{kMin, edge}, std::pair{edge, kMax},
-                                   std::pair{edge - kp::kHistoryStepSeconds, edge + kp::kHistoryStepSeconds},
+                                   std::pair{edge - kp::kKpIntervalSeconds, edge + kp::kKpIntervalSeconds},
                                    std::pair{edge - 1, edge + 1}, std::pair{epochInterval(low) + 1, kMax},
                                    std::pair{kMin, epochInterval(high) - 1}})
         expectPackedAsRows(store, from, to);

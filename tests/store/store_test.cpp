@@ -326,7 +326,7 @@ TEST_F(StoreTest, ValuesOffTheMarksRefuseTheMerge)
 TEST_F(StoreTest, KeepsNoMomentBefore1932OrAfterNow)
 {
     const qint64 now = kptest::intervalMoment(100);
-    const qint64 step = kp::kHistoryStepSeconds;
+    const qint64 step = kp::kKpIntervalSeconds;
     const qint64 first = QDateTime(QDate(1932, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
     EXPECT_EQ(kp::kEarliestHistoryMoment, first);
     const qint64 in9999 = QDateTime(QDate(9999, 12, 31), QTime(21, 0), Qt::UTC).toSecsSinceEpoch();

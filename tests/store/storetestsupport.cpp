@@ -13,7 +13,7 @@ namespace kptest {
 
 qint64 intervalMoment(qint64 index)
 {
-    return QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch() + index * kp::kHistoryStepSeconds;
+    return QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch() + index * kp::kKpIntervalSeconds;
 }
 
 kp::HistoryValue historyValue(qint64 index, const QString& text, kp::HistorySource source)

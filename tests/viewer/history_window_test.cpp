@@ -40,7 +40,7 @@ const StoredRun kJanuary2026{QDate(2026, 1, 1), 31 * 8, "5.00", HistorySource::R
 
 int intervalsFromTo(const StoredRun& first, const StoredRun& last)
 {
-    return int((kptest::runMoment(last, last.count - 1) - kptest::runMoment(first, 0)) / kp::kHistoryStepSeconds) + 1;
+    return int((kptest::runMoment(last, last.count - 1) - kptest::runMoment(first, 0)) / kp::kKpIntervalSeconds) + 1;
 }
 
 // A drag with `button` held from `from` to `to` (the move carries the held button, as the

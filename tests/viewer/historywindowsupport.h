@@ -41,7 +41,7 @@ struct StoredRun
 // The moment of interval `index` of a run.
 inline qint64 runMoment(const StoredRun& run, int index)
 {
-    return QDateTime(run.first, QTime(0, 0), Qt::UTC).toSecsSinceEpoch() + index * kp::kHistoryStepSeconds;
+    return QDateTime(run.first, QTime(0, 0), Qt::UTC).toSecsSinceEpoch() + index * kp::kKpIntervalSeconds;
 }
 
 // Merges the runs into the store at `path`; false when it could not.
