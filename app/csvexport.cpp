@@ -1,12 +1,12 @@
 #include "app/csvexport.h"
 
+#include "store/sourcekinds.h"
+
 #include <algorithm>
 
 namespace kp {
 namespace {
 
-const QString kReportKind = QStringLiteral("report");
-const QString kForecastKind = QStringLiteral("forecast");
 const QString kHeader = QStringLiteral("time_utc,kp");
 const QString kKindHeader = QStringLiteral(",kind");
 
@@ -36,12 +36,12 @@ std::vector<CsvRow> pointRows(const std::vector<KIndexPoint>& points, const QStr
 
 std::vector<CsvRow> reportRows(const std::vector<KIndexPoint>& points)
 {
-    return pointRows(points, kReportKind);
+    return pointRows(points, sourceKindWord(SourceKind::Report));
 }
 
 std::vector<CsvRow> forecastRows(const std::vector<KIndexPoint>& points)
 {
-    return pointRows(points, kForecastKind);
+    return pointRows(points, sourceKindWord(SourceKind::Forecast));
 }
 
 std::vector<CsvRow> historyRows(const HistoryColumns& columns)

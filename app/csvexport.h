@@ -24,7 +24,7 @@ struct CsvRow
 // Which columns are written.
 enum class CsvColumns { TimeAndValue, TimeValueAndKind };
 
-// The report's points as rows of kind "report", gaps included.
+// The report's points as rows of kind "report" (store/sourcekinds.h), gaps included.
 std::vector<CsvRow> reportRows(const std::vector<KIndexPoint>& points);
 
 // The forecast points shown after the report (app/forecastpoints.h, shownForecast) as rows of kind
@@ -32,7 +32,7 @@ std::vector<CsvRow> reportRows(const std::vector<KIndexPoint>& points);
 std::vector<CsvRow> forecastRows(const std::vector<KIndexPoint>& points);
 
 // The stored values of history columns (read with their texts) as rows, their kinds "report", "record" or
-// "record-preliminary" (store/historyvalue.h); the gaps between them are left out.
+// "record-preliminary" (store/sourcekinds.h); the gaps between them are left out.
 std::vector<CsvRow> historyRows(const HistoryColumns& columns);
 
 // Writes the header and the rows, sorted by moment and then kind, each line ended by "\n".

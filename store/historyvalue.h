@@ -30,10 +30,6 @@ inline constexpr HistorySource kStoredHistorySources[] = {
 // The source a stored number stands for; None for any other number.
 HistorySource historySourceOf(int stored);
 
-// The kind of a value as the CSV export writes it: "report", "record-preliminary", "record";
-// empty for None.
-QString historySourceName(HistorySource source);
-
 // One value for a merge.
 struct HistoryValue
 {
