@@ -26,7 +26,6 @@
 #include "chart/chart.h"
 #include "chart/lineseries.h"
 #include "chart/pointseries.h"
-#include "fetch/backgroundjob.h"
 #include "fetch/download.h"
 #include "fetch/downloadsource.h"
 #include "platform/clock.h"
@@ -35,6 +34,7 @@
 #include "platform/statusbar.h"
 #include "readout/readoutstate.h"
 #include "store/historypath.h"
+#include "transfer/backgroundjob.h"
 #include "viewer/chartexport.h"
 
 #include <QCursor>

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "app/historyimport.h"
-#include "fetch/backgroundjob.h"
 #include "fetch/downloadsource.h"
+#include "transfer/backgroundjob.h"
 
 #include <QDateTime>
 #include <QProgressDialog>
