@@ -26,8 +26,9 @@ TEST(SourceKinds, EachKindHasItsWordAndStoredSourcesTheSame)
 {
     for (const KindCase& c : kKindCases) {
         EXPECT_EQ(kp::sourceKindWord(c.kind), QLatin1String(c.word)) << c.word;
-        if (c.stored != kp::HistorySource::None)
+        if (c.stored != kp::HistorySource::None) {
             EXPECT_EQ(kp::historySourceName(c.stored), QLatin1String(c.word)) << c.word;
+        }
     }
     EXPECT_TRUE(kp::historySourceName(kp::HistorySource::None).isEmpty());
 }
