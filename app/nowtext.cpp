@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <cmath>
+#include <optional>
 
 namespace kp {
 namespace {
@@ -128,6 +129,24 @@ QString solarWindText(const NowReading& reading, const QDateTime& now, const For
     return text;
 }
 
+// The one reason when every source shown is unavailable for it (no network, say), so the line says
+// it once instead of once a value; nullopt when any source reads or the reasons differ.
+std::optional<QString> sharedFailure(const NowReading& reading)
+{
+    QStringList failures;
+    const auto add = [&](bool shown, const QString& failure) {
+        if (shown)
+            failures << failure;
+    };
+    add(reading.nowcast.shown(), reading.nowcast.content.failure);
+    add(reading.field.shown(), reading.field.content.failure);
+    add(reading.plasma.shown(), reading.plasma.content.failure);
+    if (failures.size() < 2 || failures.front().isEmpty() ||
+        failures.count(failures.front()) != failures.size())
+        return std::nullopt;
+    return failures.front();
+}
+
 } // namespace
 
 NowSummaryLine nowLine(const NowReading& reading, const QDateTime& now, const FormatSettings& fs,
@@ -136,6 +155,10 @@ NowSummaryLine nowLine(const NowReading& reading, const QDateTime& now, const Fo
     NowSummaryLine line;
     if (!reading.shown())
         return line;
+    if (const std::optional<QString> failure = sharedFailure(reading)) {
+        line.text = QStringLiteral("Now: unavailable (%1)").arg(*failure);
+        return line;
+    }
     const Characters c = characters(chars);
     QStringList parts;
     if (reading.nowcast.shown()) {

@@ -157,7 +157,7 @@ TEST_F(ForecastDownloadOnAFullDisk, KeepsTheEarlierCopy)
     source.https.url = servers_->forecast.url(QStringLiteral("/report"));
     source.https.extraCaCertificates = servers_->certificates.ca();
 
-    const kp::FetchOutcome outcome = kp::downloadForecast(source, local);
+    const kp::FetchOutcome outcome = kp::downloadForecast(source, local, [] { return kNow; });
 
     ASSERT_EQ(outcome.attempts.size(), 1u);
     EXPECT_EQ(outcome.attempts.front().reason,

@@ -129,7 +129,7 @@ TEST(NowcastTransitions, EveryFetchFailingBacksOff)
 
 std::shared_ptr<const kp::NowReading> reading(std::optional<kp::NowcastPoint> estimate, kp::TimedValue speed,
                                               kp::TimedValue bz, const char* nowcastFailure = "",
-                                              const char* windFailure = "")
+                                              const char* windFailure = "", const char* plasmaFailure = "")
 {
     auto r = std::make_shared<kp::NowReading>();
     r->nowcast.copyFound = true;
@@ -141,6 +141,7 @@ std::shared_ptr<const kp::NowReading> reading(std::optional<kp::NowcastPoint> es
     r->field.content.failure = QString::fromUtf8(windFailure);
     r->plasma.copyFound = true;
     r->plasma.content.speed = speed;
+    r->plasma.content.failure = QString::fromUtf8(plasmaFailure);
     return r;
 }
 
@@ -183,6 +184,11 @@ TEST(NowcastTransitions, TheNowLine)
          "Now: estimated Kp unavailable (the server answered 404 Not Found), solar wind speed unknown, Bz "
          "unavailable (no row of the solar wind file is from the active spacecraft)",
          "Kp 4o"},
+        {"every source unavailable for one reason says it once",
+         reading(std::nullopt, {}, {}, "Host services.swpc.noaa.gov not found",
+                 "Host services.swpc.noaa.gov not found", "Host services.swpc.noaa.gov not found"),
+         utc(14, 20, 45), "Now: unavailable (Host services.swpc.noaa.gov not found)",
+         "Now: unavailable (Host services.swpc.noaa.gov not found)", "Kp 4o"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -351,8 +357,12 @@ TEST(NowcastTransitions, NoEarlyAlert)
 TEST(NowcastTransitions, AnEstimateAfterNowIsPassedOver)
 {
     const kp::Step step = kp::nowcastArrived(
-        model(), {estimates({{utc(14, 20, 41), 5.33}, {QDateTime(QDate(2099, 12, 31), QTime(21, 0), Qt::UTC), 9.0}}),
-                  true, utc(14, 20, 45), 0, {}});
+        model(),
+        {estimates({{utc(14, 20, 41), 5.33}, {QDateTime(QDate(2099, 12, 31), QTime(21, 0), Qt::UTC), 9.0}}),
+         true,
+         utc(14, 20, 45),
+         0,
+         {}});
     const kp::SendAlert* alert = alertIn(step);
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->message.summary,

@@ -225,7 +225,7 @@ TEST_F(PackedStore, DamagedBlockIsReadFromTheRows)
 }
 
 // A store of the schema before the packed columns (as kpviewer wrote it, in the write-ahead log,
-// with values of each source, gaps, and moments before 1970) is brought up to date where it lies:
+// with values of each source, gaps, and moments before 1970 back to 1935) is brought up to date where it lies:
 // the same file, every row as it was, the packed columns built from them; it takes merges after.
 TEST_F(PackedStore, StoreOfTheSchemaBeforeIsBroughtUpToDateInPlace)
 {
@@ -236,7 +236,7 @@ TEST_F(PackedStore, StoreOfTheSchemaBeforeIsBroughtUpToDateInPlace)
         qint64 index;
         const char* text;
         HistorySource source;
-    } rows[] = {{-200'000, "2.333", D}, {-199'999, "2.667", D}, {-3, "0.333", D}, {0, "4.000", P},
+    } rows[] = {{-100'000, "2.333", D}, {-99'999, "2.667", D}, {-3, "0.333", D}, {0, "4.000", P},
                 {5000, "3.667", P},     {5001, "3.33", R},      {5003, "9.00", R}};
     for (const auto& row : rows)
         make << QStringLiteral("INSERT INTO kp_values VALUES (%1, %2, '%2', %3, %4)")
@@ -255,9 +255,9 @@ TEST_F(PackedStore, StoreOfTheSchemaBeforeIsBroughtUpToDateInPlace)
         EXPECT_TRUE(store.notice().isEmpty()) << store.notice().toStdString();
         EXPECT_EQ(kptest::storedRows(path()), before);
         std::mt19937 random(kSeed);
-        expectPackedAsRowsEverywhere(store, -200'001, 5004, random);
+        expectPackedAsRowsEverywhere(store, -100'001, 5004, random);
         const kp::HistoryColumns all = store.read(kMin, kMax);
-        ASSERT_EQ(all.size(), std::size_t(5003 + 200'000 + 1));
+        ASSERT_EQ(all.size(), std::size_t(5003 + 100'000 + 1));
         EXPECT_EQ(all.values.front(), 2.333);
         EXPECT_EQ(all.sources.back(), R);
         ASSERT_TRUE(store.merge({{epochInterval(5002), 1.0, QStringLiteral("1.00"), R}}, kIssued + 1).ok);

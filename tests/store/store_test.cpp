@@ -423,7 +423,7 @@ TEST_F(StoreTest, TextsAreStoredAsTheyCame)
 // cannot be made says so too; with room again, both go through.
 TEST(StoreFullDisk, SaysSQLitesReasonAndKeepsTheStore)
 {
-    KPTEST_ON_SMALL_FILE_SYSTEM(disk, 512 * 1024);
+    KPTEST_ON_SMALL_FILE_SYSTEM(disk, 2 * 1024 * 1024);
     // A now after every value merged here.
     const kp::Clock clock = [] { return QDateTime(QDate(2031, 1, 1), QTime(0, 0), Qt::UTC); };
     const QString path = QDir(disk.path()).filePath(QStringLiteral("kpviewer/history.sqlite"));
