@@ -35,7 +35,21 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
+// The forms that do not throw (std::stable_sort's buffer takes one) come here too, so every block
+// is given and taken back by the same pair.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (counting.load(std::memory_order_relaxed))
+        allocatedBytes.fetch_add(size, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+
 void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, const std::nothrow_t&) noexcept
 {
     std::free(p);
 }

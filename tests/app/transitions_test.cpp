@@ -238,8 +238,8 @@ TEST(Transitions, AlertOncePerCrossing)
               nullptr);
     kp::ReportArrival higher = arrival(report({2, 3, 5.33, 6.00}));
     higher.keptAlert = alert->reportState;
-    const kp::SendAlert* rise =
-        first<kp::SendAlert>(kp::reportArrived(kp::pressed(alerted.model).model, higher).effects);
+    const kp::Step risen = kp::reportArrived(kp::pressed(alerted.model).model, higher);
+    const kp::SendAlert* rise = first<kp::SendAlert>(risen.effects);
     ASSERT_NE(rise, nullptr);
     EXPECT_EQ(rise->reportState.level, kp::StormLevel::G2);
 

@@ -24,7 +24,7 @@ std::vector<double> values()
     std::vector<double> y;
     y.reserve(kPoints);
     for (int i = 0; i < kPoints; ++i)
-        y.push_back(i % 40'000 < 6'000 ? std::nan("") : double((i * 7919) % 28) / 3);
+        y.push_back(i % 40'000 < 6'000 ? std::nan("") : double((qint64(i) * 7919) % 28) / 3);
     return y;
 }
 
