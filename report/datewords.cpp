@@ -20,16 +20,24 @@ int monthNumber(QStringView word)
     return -1;
 }
 
-int digitsValue(QStringView word, qsizetype maxDigits)
+bool allDigits(QStringView word)
 {
-    if (word.isEmpty() || word.size() > maxDigits)
-        return -1;
-    int value = 0;
+    if (word.isEmpty())
+        return false;
     for (const QChar c : word) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return -1;
-        value = value * 10 + (c.unicode() - '0');
+            return false;
     }
+    return true;
+}
+
+int digitsValue(QStringView word, qsizetype maxDigits)
+{
+    if (!allDigits(word) || word.size() > maxDigits)
+        return -1;
+    int value = 0;
+    for (const QChar c : word)
+        value = value * 10 + (c.unicode() - '0');
     return value;
 }
 

@@ -13,6 +13,9 @@ namespace kp {
 // anything else.
 int monthNumber(QStringView word);
 
+// Digits ("0" to "9") only, at least one.
+bool allDigits(QStringView word);
+
 // Digits only, at most `maxDigits` of them, as a number; -1 when the word is empty, holds anything
 // else or is longer.
 int digitsValue(QStringView word, qsizetype maxDigits);

@@ -3,6 +3,7 @@
 #include "platform/escapedtext.h"
 #include "platform/failure.h"
 #include "platform/numbers.h"
+#include "report/datewords.h"
 #include "report/lines.h"
 #include "report/momenttext.h"
 #include "report/wordat.h"
@@ -36,17 +37,6 @@ constexpr qsizetype kMaxShownWordLength = 64;
 constexpr QStringView kCutMark = u"...";
 // The most of a refused date's words a failure shows, escaped.
 constexpr qsizetype kMaxShownDateLength = 200;
-
-bool allDigits(QStringView text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
 
 // A whole number of at most nine digits (so it cannot overflow), or -1.
 int smallNumber(QStringView text)

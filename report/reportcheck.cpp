@@ -1,6 +1,7 @@
 #include "report/reportcheck.h"
 
 #include "report/aheadofnow.h"
+#include "report/datewords.h"
 #include "report/issuetime.h"
 #include "report/lines.h"
 #include "report/momenttext.h"
@@ -20,17 +21,6 @@ namespace {
 // day's first interval has not ended, so the day has no value yet.
 constexpr int kFirstValueHour = kKpIntervalHours;
 const QString kReportKind = QStringLiteral("report");
-
-bool allDigits(QStringView text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
 
 // NOAA's mark of a missing planetary value, in the decimal and in the whole-number layout.
 bool isMissingMark(QStringView field)
