@@ -1,7 +1,6 @@
 #include "fetch/conditionalfetch.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace kp {
 namespace {
@@ -12,6 +11,8 @@ const QByteArray kLastModifiedHeader = "Last-Modified";
 const QByteArray kIfNoneMatch = "If-None-Match";
 const QByteArray kIfModifiedSince = "If-Modified-Since";
 const QString kWay = QStringLiteral("HTTPS");
+// Two header lines of at most kMaxValidatorLength each, with their names.
+constexpr qint64 kMaxValidatorsFileSize = 2 * kMaxValidatorLength + 64;
 
 // A value sent back as it came: printable ASCII only, so it can never end a header line.
 bool keepable(const QByteArray& value)
@@ -59,12 +60,16 @@ void keepValidators(const QString& copy, const Validators& validators)
         QFile::remove(path);
         return;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(kEtagHeader + ": " + validators.etag + '\n');
-    file.write(kLastModifiedHeader + ": " + validators.lastModified + '\n');
-    if (!file.commit())
+    // Through the same checked writes as the copy: a full disk leaves no half file behind.
+    CheckedSink file(path, SinkRules{kMaxValidatorsFileSize, {}});
+    QString reason = file.open();
+    if (reason.isEmpty())
+        reason = file.write(kEtagHeader + ": " + validators.etag + '\n');
+    if (reason.isEmpty())
+        reason = file.write(kLastModifiedHeader + ": " + validators.lastModified + '\n');
+    if (reason.isEmpty())
+        reason = file.commit();
+    if (!reason.isEmpty())
         QFile::remove(path); // an old file would name the copy before
 }
 
