@@ -11,16 +11,6 @@
 namespace kp {
 namespace {
 
-// "20:41 UTC".
-QString clockText(const QDateTime& time, const FormatSettings& fs)
-{
-    const QTime t = time.toUTC().time();
-    return QStringLiteral("%1%2%3 UTC")
-        .arg(t.hour(), 2, 10, QLatin1Char('0'))
-        .arg(fs.timeSeparator)
-        .arg(t.minute(), 2, 10, QLatin1Char('0'));
-}
-
 // The last estimate within each interval from `from` up to (not with) `until`, as points.
 void addIntervalEstimates(std::vector<KIndexPoint>& points, const std::vector<NowcastPoint>& estimates,
                           const QDateTime& from, const QDateTime& until)
@@ -55,12 +45,10 @@ EarlyAlertDecision decideEarlyAlert(const QDateTime& now, const std::vector<KInd
 {
     EarlyAlertDecision decision;
     decision.nextState = kept;
-    // An estimate dated after now is not trusted, and does not hide the newest one before it.
-    const auto past = std::partition_point(estimates.begin(), estimates.end(),
-                                           [&](const NowcastPoint& p) { return p.time <= now; });
-    if (past == estimates.begin() || !threshold)
+    const NowcastPoint* newestKnown = newestBy(estimates, now);
+    if (!newestKnown || !threshold)
         return decision;
-    const NowcastPoint& newest = *(past - 1);
+    const NowcastPoint& newest = *newestKnown;
     const qint64 age = newest.time.secsTo(now);
     if (age < 0 || age > kNowOldSeconds)
         return decision;
@@ -105,7 +93,7 @@ AlertMessage earlyAlertMessage(const EarlyAlertDecision& decision, const FormatS
     const QString level = stormLevelText(decision.level);
     const QString estimate =
         QStringLiteral("estimated Kp %1 at %2")
-            .arg(estimateText(decision.estimate.value, fs), clockText(decision.estimate.time, fs));
+            .arg(estimateText(decision.estimate.value, fs), utcClockText(decision.estimate.time, fs));
     if (decision.level >= StormLevel::G1) {
         const QString scale = level.section(QLatin1Char(' '), 0, 0);
         message.summary = QStringLiteral("Geomagnetic storm %1 likely now (%2)").arg(scale, estimate);

@@ -4,6 +4,7 @@
 #include "app/forecastpoints.h"
 #include "app/summary.h"
 #include "app/valueage.h"
+#include "report/momenttext.h"
 #include "report/stormscale.h"
 
 #include <QStringList>
@@ -31,19 +32,10 @@ Characters characters(NowCharacters chars)
     return {QStringLiteral("\u2248 "), QStringLiteral(" \u00b7 "), QChar(0x2212)};
 }
 
-QString clockText(const QDateTime& time, const FormatSettings& fs)
-{
-    const QTime t = time.toUTC().time();
-    return QStringLiteral("%1%2%3 UTC")
-        .arg(t.hour(), 2, 10, QLatin1Char('0'))
-        .arg(fs.timeSeparator)
-        .arg(t.minute(), 2, 10, QLatin1Char('0'));
-}
-
 // "20:41 UTC", or "20:41 UTC, 25 min old" past kNowOldSeconds ("3 h old", "2 days old").
 QString timeText(const QDateTime& time, const QDateTime& now, const FormatSettings& fs)
 {
-    QString text = clockText(time, fs);
+    QString text = utcClockText(time, fs);
     const qint64 age = time.secsTo(now);
     if (age <= kNowOldSeconds)
         return text;
@@ -163,7 +155,7 @@ NowSummaryLine nowLine(const NowReading& reading, const QDateTime& now, const Fo
     QStringList parts;
     if (reading.nowcast.shown()) {
         const NowcastContent& content = reading.nowcast.content;
-        if (const NowcastPoint* newest = content.newest()) {
+        if (const NowcastPoint* newest = newestBy(content.points, now)) {
             line.estimate = QStringLiteral("Kp ") + c.about + estimateText(newest->value, fs);
             line.color = stormLevelColor(stormLevel(newest->value));
             parts << line.estimate + QStringLiteral(" (estimated, %1)").arg(timeText(newest->time, now, fs));
@@ -174,7 +166,9 @@ NowSummaryLine nowLine(const NowReading& reading, const QDateTime& now, const Fo
                 line.shortText = QStringLiteral("~") + value;
             }
         } else {
-            parts << QStringLiteral("estimated Kp unavailable (%1)").arg(content.failure);
+            const QString reason = content.read() ? QStringLiteral("every estimate is dated after now")
+                                                  : content.failure;
+            parts << QStringLiteral("estimated Kp unavailable (%1)").arg(reason);
         }
     }
     if (reading.field.shown() || reading.plasma.shown())

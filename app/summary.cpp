@@ -13,16 +13,6 @@ namespace {
 constexpr qint64 kSecondsPerHour = 3600;
 constexpr qint64 kSecondsPerDay = 24 * kSecondsPerHour;
 
-// "18:45 UTC", with the locale's time separator.
-QString utcClockText(const QDateTime& moment, const FormatSettings& fs)
-{
-    const QTime time = moment.toUTC().time();
-    return QStringLiteral("%1%2%3 UTC")
-        .arg(time.hour(), 2, 10, QLatin1Char('0'))
-        .arg(fs.timeSeparator)
-        .arg(time.minute(), 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 std::optional<std::size_t> latestKnownIndex(const std::vector<KIndexPoint>& points)

@@ -59,4 +59,13 @@ QString utcMomentText(const QDateTime& moment, const FormatSettings& fs)
     return momentText(moment.toUTC(), fs) + QStringLiteral(" UTC");
 }
 
+QString utcClockText(const QDateTime& moment, const FormatSettings& fs)
+{
+    const QTime time = moment.toUTC().time();
+    return QStringLiteral("%1%2%3 UTC")
+        .arg(time.hour(), 2, 10, QLatin1Char('0'))
+        .arg(fs.timeSeparator)
+        .arg(time.minute(), 2, 10, QLatin1Char('0'));
+}
+
 } // namespace kp

@@ -31,4 +31,7 @@ QString momentText(const QDateTime& moment, const FormatSettings& fs, YearDigits
 // A moment as "dd.mm.yy hh:nn UTC", written in UTC whatever the moment's own time spec.
 QString utcMomentText(const QDateTime& moment, const FormatSettings& fs);
 
+// A moment's clock time alone as "hh:nn UTC", written in UTC whatever the moment's own time spec.
+QString utcClockText(const QDateTime& moment, const FormatSettings& fs);
+
 } // namespace kp

@@ -15,6 +15,13 @@ constexpr double kHighestK = 9;
 
 } // namespace
 
+const NowcastPoint* newestBy(const std::vector<NowcastPoint>& points, const QDateTime& now)
+{
+    const auto past = std::partition_point(points.begin(), points.end(),
+                                           [&](const NowcastPoint& p) { return p.time <= now; });
+    return past == points.begin() ? nullptr : &*(past - 1);
+}
+
 NowcastContent readNowcast(QByteArrayView bytes)
 {
     NowcastContent content;

@@ -34,9 +34,13 @@ struct NowcastContent
     QString failure;                  // why the file cannot be read; empty when it was
 
     bool read() const { return failure.isEmpty(); }
-    // The newest estimate; null when there is none.
+    // The newest estimate in the file; null when there is none.
     const NowcastPoint* newest() const { return points.empty() ? nullptr : &points.back(); }
 };
+
+// The newest of the estimates (in time order) dated at or before `now`: one dated after now is not
+// trusted and does not hide the newest one before it. Null when there is none.
+const NowcastPoint* newestBy(const std::vector<NowcastPoint>& points, const QDateTime& now);
 
 NowcastContent readNowcast(QByteArrayView bytes);
 

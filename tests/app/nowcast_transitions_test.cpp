@@ -145,6 +145,15 @@ std::shared_ptr<const kp::NowReading> reading(std::optional<kp::NowcastPoint> es
     return r;
 }
 
+// The reading with one more estimate, dated after the others.
+std::shared_ptr<const kp::NowReading> withLater(const std::shared_ptr<const kp::NowReading>& earlier,
+                                                const kp::NowcastPoint& later)
+{
+    auto r = std::make_shared<kp::NowReading>(*earlier);
+    r->nowcast.content.points.push_back(later);
+    return r;
+}
+
 TEST(NowcastTransitions, TheNowLine)
 {
     const kp::NowcastPoint storm{utc(14, 20, 41), 5.33};
@@ -174,6 +183,17 @@ TEST(NowcastTransitions, TheNowLine)
          "UTC)",
          "Now: Kp ~5.33 (estimated, 20:41 UTC), solar wind 615 km/s (20:40 UTC), Bz 3 nT (20:43 UTC)",
          "Kp 4o ~5.3"},
+        {"an estimate dated after now is passed over",
+         withLater(reading(storm, fast, south), {utc(14, 21, 30), 8.0}), utc(14, 20, 45),
+         "Now: Kp \u2248 5.33 (estimated, 20:41 UTC) \u00b7 solar wind 620 km/s, Bz \u221212 nT (20:43 UTC)",
+         "Now: Kp ~5.33 (estimated, 20:41 UTC), solar wind 620 km/s, Bz -12 nT (20:43 UTC)", "Kp 4o ~5.3"},
+        {"only estimates after now", reading(kp::NowcastPoint{utc(14, 21, 30), 8.0}, fast, south),
+         utc(14, 20, 45),
+         "Now: estimated Kp unavailable (every estimate is dated after now) \u00b7 solar wind 620 km/s, Bz "
+         "\u221212 nT (20:43 UTC)",
+         "Now: estimated Kp unavailable (every estimate is dated after now), solar wind 620 km/s, Bz -12 nT "
+         "(20:43 UTC)",
+         "Kp 4o"},
         {"unavailable, and why",
          reading(std::nullopt, {}, {}, "the server answered 404 Not Found",
                  "no row of the solar wind file is from the active spacecraft"),
