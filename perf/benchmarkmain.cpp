@@ -6,6 +6,20 @@
 #include <string>
 
 namespace kpperf {
+
+void registerManualCases(const std::vector<std::pair<const char*, int>>& cases,
+                         const std::function<void(benchmark::State&, int)>& run, int iterations,
+                         int repetitions)
+{
+    for (const auto& [name, which] : cases) {
+        benchmark::RegisterBenchmark(name, [run, which = which](benchmark::State& state) { run(state, which); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(iterations)
+            ->Repetitions(repetitions)
+            ->ReportAggregatesOnly(true);
+    }
+}
 namespace {
 
 const char* const kInterleaveFlag = "--benchmark_enable_random_interleaving";

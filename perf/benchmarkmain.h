@@ -8,9 +8,20 @@
 #include "perf/medianrecorder.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
+namespace benchmark {
+class State;
+}
+
 namespace kpperf {
+
+// One benchmark a (name, case) pair, timed by hand in milliseconds: `run` gets the case; each runs
+// `iterations` times a repetition, `repetitions` times, reported as aggregates only.
+void registerManualCases(const std::vector<std::pair<const char*, int>>& cases,
+                         const std::function<void(benchmark::State&, int)>& run, int iterations,
+                         int repetitions);
 
 // `registerAll` registers the benchmarks; `release` frees what they built (widgets must go before
 // the application object). Returns the process exit code.

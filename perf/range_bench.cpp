@@ -157,16 +157,8 @@ void switchAll(benchmark::State& state, int which)
 int main(int argc, char** argv)
 {
     const auto registerAll = [] {
-        for (const auto& [name, which] :
-             {std::pair{"switch_all_record", kRecordCase}, std::pair{"switch_all_year", kYearCase}}) {
-            benchmark::RegisterBenchmark(
-                name, [which = which](benchmark::State& state) { switchAll(state, which); })
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(kIterations)
-                ->Repetitions(kRepetitions)
-                ->ReportAggregatesOnly(true);
-        }
+        kpperf::registerManualCases({{"switch_all_record", kRecordCase}, {"switch_all_year", kYearCase}},
+                                    switchAll, kIterations, kRepetitions);
     };
     // A benchmark without arguments is known to the recorder by its name and a "/".
     return kpperf::runBenchmarks(

@@ -128,16 +128,8 @@ void firstPaint(benchmark::State& state, int which)
 int main(int argc, char** argv)
 {
     const auto registerAll = [] {
-        for (const auto& [name, which] :
-             {std::pair{"first_paint_empty", kEmptyCase}, std::pair{"first_paint_record", kRecordCase}}) {
-            benchmark::RegisterBenchmark(
-                name, [which = which](benchmark::State& state) { firstPaint(state, which); })
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(kIterations)
-                ->Repetitions(kRepetitions)
-                ->ReportAggregatesOnly(true);
-        }
+        kpperf::registerManualCases({{"first_paint_empty", kEmptyCase}, {"first_paint_record", kRecordCase}},
+                                    firstPaint, kIterations, kRepetitions);
     };
     // A benchmark without arguments is known to the recorder by its name and a "/".
     return kpperf::runBenchmarks(
