@@ -3,6 +3,7 @@
 #include "chart/series.h"
 #include "chart/seriessearch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 

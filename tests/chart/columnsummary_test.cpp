@@ -4,8 +4,9 @@
 // that the X span under a pixel holds exactly the values the mapper rounds to it.
 #include "chart/columnsummary.h"
 #include "chart/lineseries.h"
-#include "seriesmaker.h"
+#include "tests/chart/seriesmaker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
