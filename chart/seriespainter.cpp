@@ -207,6 +207,11 @@ void paintSummarisedLine(QPainter& painter, const LineSeries& series, const Axis
         else
             appendWideStroke(line.points.constData() + start, line.pieceEnd(k) - start, width, rects);
     }
+    // Each column's mean itself, which a stroke may leave out at a segment's end.
+    if (width == 1) {
+        for (const QPoint& p : line.points)
+            rects.push_back(QRect(p, QSize(1, 1)));
+    }
     const QColor color = toQColor(series.seriesColor());
     fillRects(painter, rects.data(), int(rects.size()), color, plot);
     if (!lines.empty()) {
