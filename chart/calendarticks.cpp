@@ -33,16 +33,16 @@ constexpr qint64 kShortestYear = 365 * kSecondsPerDay;
 
 // From the finest to the coarsest.
 constexpr Step kSteps[] = {
-    {Unit::Hour, 1, kSecondsPerHour},       {Unit::Hour, 3, 3 * kSecondsPerHour},
-    {Unit::Hour, 6, 6 * kSecondsPerHour},   {Unit::Hour, 12, 12 * kSecondsPerHour},
-    {Unit::Day, 1, kSecondsPerDay},         {Unit::Day, 2, 2 * kSecondsPerDay},
-    {Unit::Day, 3, 3 * kSecondsPerDay},     {Unit::Week, 1, 7 * kSecondsPerDay},
-    {Unit::Week, 2, 14 * kSecondsPerDay},   {Unit::Month, 1, kShortestMonth},
-    {Unit::Month, 2, 2 * kShortestMonth},   {Unit::Month, 3, 3 * kShortestMonth},
-    {Unit::Month, 6, 6 * kShortestMonth},   {Unit::Year, 1, kShortestYear},
-    {Unit::Year, 2, 2 * kShortestYear},     {Unit::Year, 5, 5 * kShortestYear},
-    {Unit::Year, 10, 10 * kShortestYear},   {Unit::Year, 20, 20 * kShortestYear},
-    {Unit::Year, 50, 50 * kShortestYear},   {Unit::Year, 100, 100 * kShortestYear},
+    {Unit::Hour, 1, kSecondsPerHour},     {Unit::Hour, 3, 3 * kSecondsPerHour},
+    {Unit::Hour, 6, 6 * kSecondsPerHour}, {Unit::Hour, 12, 12 * kSecondsPerHour},
+    {Unit::Day, 1, kSecondsPerDay},       {Unit::Day, 2, 2 * kSecondsPerDay},
+    {Unit::Day, 3, 3 * kSecondsPerDay},   {Unit::Week, 1, 7 * kSecondsPerDay},
+    {Unit::Week, 2, 14 * kSecondsPerDay}, {Unit::Month, 1, kShortestMonth},
+    {Unit::Month, 2, 2 * kShortestMonth}, {Unit::Month, 3, 3 * kShortestMonth},
+    {Unit::Month, 6, 6 * kShortestMonth}, {Unit::Year, 1, kShortestYear},
+    {Unit::Year, 2, 2 * kShortestYear},   {Unit::Year, 5, 5 * kShortestYear},
+    {Unit::Year, 10, 10 * kShortestYear}, {Unit::Year, 20, 20 * kShortestYear},
+    {Unit::Year, 50, 50 * kShortestYear}, {Unit::Year, 100, 100 * kShortestYear},
 };
 
 // Floor division: moments before 1970 are negative.
@@ -101,7 +101,7 @@ std::vector<qint64> stepMoments(const Step& step, qint64 from, qint64 to)
     case Unit::Hour:
     case Unit::Day:
     case Unit::Week: {
-        const qint64 length = step.unit == Unit::Hour ? step.count * kSecondsPerHour
+        const qint64 length = step.unit == Unit::Hour  ? step.count * kSecondsPerHour
                               : step.unit == Unit::Day ? step.count * kSecondsPerDay
                                                        : step.count * 7 * kSecondsPerDay;
         const qint64 offset = step.unit == Unit::Week ? kFirstMonday * kSecondsPerDay : 0;
@@ -151,7 +151,8 @@ std::vector<CalendarTick> calendarTicks(double minimum, double maximum, const Ca
     const double pixelsPerSecond = lengthPixels / (toSeconds - fromSeconds);
     for (const Step& step : kSteps) {
         if ((step.unit == Unit::Hour && span >= kHourSpanLimit) ||
-            (step.unit < Unit::Month && span >= kMonthSpanFrom) || (step.unit < Unit::Year && span >= kYearSpanFrom))
+            (step.unit < Unit::Month && span >= kMonthSpanFrom) ||
+            (step.unit < Unit::Year && span >= kYearSpanFrom))
             continue;
         if (span / step.shortest > std::min<qint64>(lengthPixels, kMaxCalendarTicks))
             continue; // more ticks than pixels: none could be read

@@ -55,7 +55,8 @@ ColumnSummary summariseColumn(const Series& series, const AxisMapper& horizontal
     // ordered series can be one.
     if (last >= 0 && std::isinf(x[std::size_t(last)]) && x[std::size_t(last)] > 0)
         --last;
-    const bool ordered = series.isXOrdered() && horizontal.maximum > horizontal.minimum && horizontal.length() > 0;
+    const bool ordered =
+        series.isXOrdered() && horizontal.maximum > horizontal.minimum && horizontal.length() > 0;
     if (ordered) {
         const int first = firstAtColumn(series, horizontal, 0, last, pixel);
         return summarisePoints(series, first, firstAtColumn(series, horizontal, first, last, pixel + 1));

@@ -16,7 +16,7 @@ struct ColumnSummary
 {
     int first = 0; // the points of the column, [first, end)
     int end = 0;
-    std::int64_t count = 0; // how many of them have a finite Y
+    std::int64_t count = 0;                                    // how many of them have a finite Y
     double mean = std::numeric_limits<double>::quiet_NaN();    // NaN when count is 0
     double highest = std::numeric_limits<double>::quiet_NaN(); // likewise
 };

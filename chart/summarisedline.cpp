@@ -21,8 +21,8 @@ bool drawnSummarised(const Series& series, const AxisMapper& horizontal)
     return span > 0 && length > 0 && (horizontal.maximum - horizontal.minimum) / length > span;
 }
 
-SummarisedLine summarisedLine(const LineSeries& series, const AxisMapper& horizontal, const AxisMapper& vertical,
-                              ReducedColumns* kept)
+SummarisedLine summarisedLine(const LineSeries& series, const AxisMapper& horizontal,
+                              const AxisMapper& vertical, ReducedColumns* kept)
 {
     SummarisedLine drawn;
     const VisibleRun run = visibleRun(series, horizontal.minimum, horizontal.maximum);

@@ -35,8 +35,8 @@ struct SummarisedLine
 };
 
 // The geometry of the summarised drawing; the columns are reduced in `kept` when it is given.
-SummarisedLine summarisedLine(const LineSeries& series, const AxisMapper& horizontal, const AxisMapper& vertical,
-                              ReducedColumns* kept = nullptr);
+SummarisedLine summarisedLine(const LineSeries& series, const AxisMapper& horizontal,
+                              const AxisMapper& vertical, ReducedColumns* kept = nullptr);
 
 // The hit test on the drawn mean line: the first point of P's pixel column (or of the column left
 // of it when P's holds no points) when P is a vertex of the line or lies on one of its segments

@@ -120,10 +120,10 @@ void ViewerPresenter::drawCurve(const ViewerModel& model)
     ++curveBuilds_;
     // The column means and highest values over long spans, and calendar labels on the bottom axis.
     curve.setSummarised(kSummarisedDays * kIntervalsPerDay, highestMarkColor);
-    parts_.chart.bottomAxis().setCalendar(shown && !shown->columns.empty()
-                                              ? CalendarScale{shown->columns.moments.front(),
-                                                              double(kKpIntervalSeconds)}
-                                              : CalendarScale{});
+    parts_.chart.bottomAxis().setCalendar(
+        shown && !shown->columns.empty()
+            ? CalendarScale{shown->columns.moments.front(), double(kKpIntervalSeconds)}
+            : CalendarScale{});
     if (!shown) {
         curve.clear();
         return;

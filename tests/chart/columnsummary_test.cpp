@@ -129,8 +129,8 @@ TEST(ColumnSummary, everyColumnAsThePlainScanSaysOrderedOrNot)
     ASSERT_TRUE(ordered->isXOrdered());
     ASSERT_FALSE(unordered->isXOrdered());
     const kp::AxisMapper h{0, x.back(), 40, 340, false};
-    for (const kp::Series* s : {static_cast<const kp::Series*>(ordered.get()),
-                                static_cast<const kp::Series*>(unordered.get())}) {
+    for (const kp::Series* s :
+         {static_cast<const kp::Series*>(ordered.get()), static_cast<const kp::Series*>(unordered.get())}) {
         for (int pixel = 35; pixel <= 345; ++pixel) {
             const kp::ColumnSummary got = kp::summariseColumn(*s, h, pixel);
             const kp::ColumnSummary want = plainColumn(*s, h, pixel);

@@ -128,7 +128,8 @@ TEST(Summarised, StormyYearsInStormColoursQuietOnesNotMostOfThePlotBackground)
     EXPECT_GT(colourShare(before, plot), 1.0 / 3) << "the made-up record should fill the plain drawing";
     EXPECT_LE(colourShare(drawn, plot), 1.0 / 3);
 
-    const auto [quietLeft, quietRight] = columnsOf(summarised.chart, indexOfYear(kQuietFrom), indexOfYear(kQuietTo));
+    const auto [quietLeft, quietRight] =
+        columnsOf(summarised.chart, indexOfYear(kQuietFrom), indexOfYear(kQuietTo));
     const auto [stormyLeft, stormyRight] =
         columnsOf(summarised.chart, indexOfYear(kStormyFrom), indexOfYear(kStormyTo));
     ASSERT_LT(quietLeft, quietRight);
@@ -136,7 +137,8 @@ TEST(Summarised, StormyYearsInStormColoursQuietOnesNotMostOfThePlotBackground)
     for (int x = quietLeft; x <= quietRight; ++x) {
         EXPECT_FALSE(columnHas(drawn, plot, x, kStormColor) || columnHas(drawn, plot, x, kSevereColor))
             << "a quiet column in a storm colour at " << x;
-        EXPECT_TRUE(columnHas(drawn, plot, x, QColor(Qt::green))) << "a quiet column without its line at " << x;
+        EXPECT_TRUE(columnHas(drawn, plot, x, QColor(Qt::green)))
+            << "a quiet column without its line at " << x;
     }
     int stormyColumns = 0;
     for (int x = stormyLeft; x <= stormyRight; ++x)
@@ -210,7 +212,8 @@ TEST(Summarised, CalendarLabelsStandClearAtEveryRange)
         kp::ChartLayout layout;
         layout.size = chart.chart.size();
         layout.plot = chart.chart.plotRect();
-        const std::vector<kp::AxisLabel> labels = kp::bottomAxisLabels(chart.chart.bottomAxis(), {}, layout, image);
+        const std::vector<kp::AxisLabel> labels =
+            kp::bottomAxisLabels(chart.chart.bottomAxis(), {}, layout, image);
         ASSERT_GE(labels.size(), 2u) << span;
         for (std::size_t k = 1; k < labels.size(); ++k) {
             const int leftEnd = labels[k - 1].pixel + metrics.horizontalAdvance(labels[k - 1].text) / 2;
@@ -219,8 +222,8 @@ TEST(Summarised, CalendarLabelsStandClearAtEveryRange)
                                            << labels[k].text.toStdString();
         }
         if (span == end) {
-            EXPECT_EQ(labels.front().text.size(), 4) << "years over decades, not "
-                                                     << labels.front().text.toStdString();
+            EXPECT_EQ(labels.front().text.size(), 4)
+                << "years over decades, not " << labels.front().text.toStdString();
         }
     }
 }
