@@ -60,6 +60,19 @@ QString Axis::labelText(double value) const
     return formatAxisValue(value, chart_->formatSettings());
 }
 
+const FormatSettings& Axis::formatSettings() const
+{
+    return chart_->formatSettings();
+}
+
+void Axis::setCalendar(const CalendarScale& scale)
+{
+    if (scale == calendar_)
+        return;
+    calendar_ = scale;
+    chart_->settingChanged();
+}
+
 void Axis::setAxisColor(TColor color)
 {
     look_.axisColor = color;

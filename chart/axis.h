@@ -3,6 +3,7 @@
 #pragma once
 
 #include "chart/axismapper.h"
+#include "chart/calendarticks.h"
 #include "platform/colors.h"
 
 #include <QFont>
@@ -55,6 +56,12 @@ public:
 
     // The label text of a value: "#,##0.###" with the chart's format settings.
     QString labelText(double value) const;
+    const FormatSettings& formatSettings() const;
+
+    // Labels on calendar boundaries (chart/calendarticks.h) in place of numbers or point labels
+    // while the scale is enabled; off by default. The value texts (labelText) stay numbers.
+    const CalendarScale& calendar() const { return calendar_; }
+    void setCalendar(const CalendarScale& scale);
 
     const AxisLook& look() const { return look_; }
     void setAxisColor(TColor color);
@@ -77,6 +84,7 @@ private:
     bool automatic_ = true;
     double fixedMin_ = 0.0; // the range while not automatic
     double fixedMax_ = 1.0;
+    CalendarScale calendar_;
 };
 
 } // namespace kp

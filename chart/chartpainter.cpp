@@ -333,6 +333,18 @@ std::vector<AxisLabel> bottomAxisLabels(const Axis& bottom, const std::vector<co
 {
     const QFontMetrics metrics(bottom.look().labelsFont, &device);
     const int extent = layout.size.width();
+    if (bottom.calendar().enabled()) {
+        const AxisMapper& m = bottom.mapper();
+        const int degrees = bottom.look().labelsAngle;
+        const auto width = [&](const QString& text) {
+            return int(std::ceil(turnedBox(metrics, text, degrees).width()));
+        };
+        std::vector<AxisLabel> labels;
+        for (CalendarTick& tick : calendarTicks(m.minimum, m.maximum, bottom.calendar(), std::abs(m.length()),
+                                                width, kLabelSpacing, bottom.formatSettings()))
+            labels.push_back({m.toPixel(tick.value), std::move(tick.text)});
+        return keepSpaced(bottom, std::move(labels), metrics, extent);
+    }
     if (labelSources.empty())
         return keepSpaced(bottom, numberLabels(bottom, metrics), metrics, extent);
     LabelSpacer spacer(kLabelSpacing);

@@ -32,7 +32,8 @@ struct AxisLabel
     QString text;
 };
 
-// The labels the bottom axis shows, left to right: numbers at nice steps when there is no label
+// The labels the bottom axis shows, left to right: calendar boundaries while the axis has a
+// calendar scale (chart/calendarticks.h); else numbers at nice steps when there is no label
 // source, or the labels of the sources' points at their X positions. The first source labels the
 // axis over its points; each further one continues right of the pixel column of the largest X of
 // the sources before it (a forecast after the report's curve), so two sources never put labels

@@ -1,6 +1,7 @@
 #include "chart/hittest.h"
 
 #include "chart/pointseries.h"
+#include "chart/summarisedline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -206,6 +207,8 @@ int hitTestSeries(const Series& series, const AxisMapper& horizontal, const Axis
     case Series::Kind::Line:
         break;
     }
+    if (drawnSummarised(series, horizontal))
+        return hitTestSummarisedLine(series, horizontal, vertical, p);
     return hitTestLine(series, horizontal, vertical, p, memo);
 }
 

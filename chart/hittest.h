@@ -43,7 +43,8 @@ int hitTestMarkersScan(const std::vector<double>& x, const std::vector<double>& 
 int hitTestMarkers(const Series& series, const AxisMapper& horizontal, const AxisMapper& vertical,
                    int pointerSize, QPoint p);
 
-// Dispatches on the series kind; `memo` as for hitTestLine.
+// Dispatches on the series kind; `memo` as for hitTestLine. A line series drawn summarised is
+// tested on its mean line (chart/summarisedline.h).
 int hitTestSeries(const Series& series, const AxisMapper& horizontal, const AxisMapper& vertical, QPoint p,
                   const ColumnMemo* memo = nullptr);
 

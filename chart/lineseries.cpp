@@ -16,4 +16,13 @@ void LineSeries::setPenStyle(Qt::PenStyle style)
     changed(Change::Look);
 }
 
+void LineSeries::setSummarised(double span, HighestColor color)
+{
+    if (!(span > 0) && summarySpan_ == 0 && !highestColor_ && !color)
+        return; // off, and off before
+    summarySpan_ = span > 0 ? span : 0.0;
+    highestColor_ = std::move(color);
+    changed(Change::Look);
+}
+
 } // namespace kp

@@ -5,6 +5,7 @@
 #include "chart/pointseries.h"
 #include "chart/rectfill.h"
 #include "chart/seriessearch.h"
+#include "chart/summarisedline.h"
 #include "chart/widestroke.h"
 
 #include <QPainter>
@@ -176,9 +177,59 @@ SeriesPolyline lineSeriesPolyline(const Series& series, const AxisMapper& horizo
     return line;
 }
 
+namespace {
+
+// The summarised drawing (chart/summarisedline.h): the marks, then the mean line over them in the
+// series colour and pen width, solid.
+void paintSummarisedLine(QPainter& painter, const LineSeries& series, const AxisMapper& horizontal,
+                         const AxisMapper& vertical, const QRect& plot, ReducedColumns* kept)
+{
+    const SummarisedLine drawn = summarisedLine(series, horizontal, vertical, kept);
+    painter.save();
+    painter.setClipRect(plot);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    // The marks a colour at a time.
+    for (std::size_t k = 0; k < drawn.marks.size();) {
+        std::size_t end = k + 1;
+        while (end < drawn.marks.size() && drawn.markColors[end] == drawn.markColors[k])
+            ++end;
+        fillRects(painter, drawn.marks.data() + k, int(end - k), drawn.markColors[k], plot);
+        k = end;
+    }
+    const SeriesPolyline& line = drawn.means;
+    const int width = std::max(1, series.penWidth());
+    std::vector<QRect> rects;
+    std::vector<QLine> lines;
+    for (int k = 0; k < line.pieceCount(); ++k) {
+        const int start = line.starts[std::size_t(k)];
+        if (width == 1)
+            appendOnePixelStroke(line.points.constData() + start, line.pieceEnd(k) - start, rects, lines);
+        else
+            appendWideStroke(line.points.constData() + start, line.pieceEnd(k) - start, width, rects);
+    }
+    // Each column's mean itself, which a stroke may leave out at a segment's end.
+    if (width == 1) {
+        for (const QPoint& p : line.points)
+            rects.push_back(QRect(p, QSize(1, 1)));
+    }
+    const QColor color = toQColor(series.seriesColor());
+    fillRects(painter, rects.data(), int(rects.size()), color, plot);
+    if (!lines.empty()) {
+        painter.setPen(QPen(color, 1, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLines(lines.data(), int(lines.size()));
+    }
+    painter.restore();
+}
+
+} // namespace
+
 void paintLineSeries(QPainter& painter, const LineSeries& series, const AxisMapper& horizontal,
                      const AxisMapper& vertical, const QRect& plot, ColumnMemo* memo, ReducedColumns* kept)
 {
+    if (drawnSummarised(series, horizontal)) {
+        paintSummarisedLine(painter, series, horizontal, vertical, plot, kept);
+        return;
+    }
     const SeriesPolyline line = lineSeriesPolyline(series, horizontal, vertical, memo, kept);
     if (line.points.size() < 2)
         return;

@@ -36,12 +36,17 @@
 //         redraw;
 //   full_record: a value of the record changes, then a complete redraw;
 //   move_record: a mouse move with the viewer's readout (its repaint, the readout step for each
-//         followed curve, the overlay, the redraw for the markers).
+//         followed curve, the overlay, the redraw for the markers);
+//   full_summarised, zoom_summarised: full_record and zoom_record with the curve drawn for
+//         reading, as the viewer draws a longer range (a column holding more than half a day of
+//         values shows their mean and a mark at their highest, from the curve's sums of Y and the
+//         reduced columns); the last 301 values are drawn as values.
 // After Google Benchmark's table it prints one ratio of medians a line, last (benchmarkmain.h).
 #include "chart/chart.h"
 #include "chart/lineseries.h"
 #include "chart/pointseries.h"
 #include "chart/seriessearch.h"
+#include "chart/summarisedline.h"
 #include "perf/benchmarkmain.h"
 #include "readout/overlay.h"
 #include "readout/readoutchart.h"
@@ -95,12 +100,14 @@ constexpr int kRecordLongestRun = 183 * kRecordPointsPerDay;
 constexpr double kRecordSingleGap = 1.0 / 500;
 constexpr double kNormalLevel = 3;   // the reference lines, as the viewer draws them
 constexpr double kCriticalLevel = 4;
+constexpr double kStormLevel = 5;    // a highest value from here on has a mark of its own colour
 constexpr int kFollowedCurves = 3;   // the viewer's readout follows the curve and both lines
 constexpr int kScrollStep = 6;       // pixels per scroll step
 constexpr int kResizeStep = 3;       // pixels the width changes by
 constexpr int kZoomInset = 8;        // the zoom rectangle's distance from the plot's top and bottom
 constexpr int kZoomShift = 3;        // pixels a zoom rectangle lies right of the one before
 constexpr int kPlaces = 16;          // steps of a scroll or resize before it turns back; zooms before they repeat
+constexpr double kSummarySpan = 4;   // half a day of three-hour values: the viewer's span a column
 
 // Step k of a change that goes one way for kPlaces steps and then back the other: 0, 1, ...,
 // kPlaces, kPlaces - 1, ..., 0, 1, ... As a user drags, each step goes on from the one before,
@@ -376,7 +383,7 @@ struct RecordFixture
     std::vector<QPoint> sweep;
     std::size_t next = 0;
 
-    explicit RecordFixture(std::int64_t n) : points(n)
+    RecordFixture(std::int64_t n, bool summarised) : points(n)
     {
         chart.resize(kWidth, kHeight);
         applyProgramLook(chart);
@@ -399,6 +406,11 @@ struct RecordFixture
             critical->addValue(kCriticalLevel, QString(), clYellow);
         }
         critical->setPenWidth(3);
+        if (summarised) {
+            record->setSummarised(kSummarySpan, [](double highest) {
+                return highest >= kStormLevel ? QColor(255, 140, 0) : QColor();
+            });
+        }
         for (const TColor color : {clYellow, clBlue, clRed})
             markers->addXY(0, 0, {}, color);
         record->setTitle(QStringLiteral("Planetary K-indices"));
@@ -424,13 +436,13 @@ struct RecordFixture
     }
 };
 
-std::map<std::int64_t, std::unique_ptr<RecordFixture>> recordFixtures;
+std::map<std::pair<std::int64_t, bool>, std::unique_ptr<RecordFixture>> recordFixtures;
 
-RecordFixture& recordFixture(std::int64_t n)
+RecordFixture& recordFixture(std::int64_t n, bool summarised = false)
 {
-    auto& f = recordFixtures[n];
+    auto& f = recordFixtures[{n, summarised}];
     if (!f)
-        f = std::make_unique<RecordFixture>(n);
+        f = std::make_unique<RecordFixture>(n, summarised);
     f->reset();
     return *f;
 }
@@ -512,9 +524,19 @@ void resizeRecord(benchmark::State& state)
     rangeSteps(state, recordFixture(state.range(0)), resizeStep);
 }
 
-void fullRecord(benchmark::State& state)
+// The record's curve drawn for reading where `summarised`; the 301 values never are.
+RecordFixture& summarisedFixture(benchmark::State& state, bool summarised)
 {
-    RecordFixture& f = recordFixture(state.range(0));
+    RecordFixture& f = recordFixture(state.range(0), summarised);
+    const bool drawn = kp::drawnSummarised(*f.record, f.chart.bottomAxis().mapper());
+    if (drawn != (summarised && f.points > kRecordSizes[0]))
+        state.SkipWithError("the curve is not drawn as the case says");
+    return f;
+}
+
+void fullOfRecord(benchmark::State& state, bool summarised)
+{
+    RecordFixture& f = summarisedFixture(state, summarised);
     std::mt19937 random(kSeed);
     const int before = f.chart.layerBuildCount();
     for (auto _ : state)
@@ -522,6 +544,21 @@ void fullRecord(benchmark::State& state)
     if (f.chart.layerBuildCount() - before != int(state.iterations()))
         state.SkipWithError("the layer was not drawn again on every redraw");
     state.counters["points"] = double(f.points);
+}
+
+void fullRecord(benchmark::State& state)
+{
+    fullOfRecord(state, false);
+}
+
+void fullSummarised(benchmark::State& state)
+{
+    fullOfRecord(state, true);
+}
+
+void zoomSummarised(benchmark::State& state)
+{
+    rangeSteps(state, summarisedFixture(state, true), zoomStep);
 }
 
 void moveRecord(benchmark::State& state)
@@ -607,6 +644,7 @@ std::string sizeName(std::int64_t n)
 const std::pair<const char*, void (*)(benchmark::State&)> kRecordCases[] = {
     {"zoom_record", zoomRecord},         {"scroll_record", scrollRecord}, {"resize_record", resizeRecord},
     {"full_record", fullRecord},         {"move_record", moveRecord},
+    {"full_summarised", fullSummarised}, {"zoom_summarised", zoomSummarised},
 };
 
 std::vector<kpperf::RatioLine> ratioLines()

@@ -3,7 +3,9 @@
 #include "app/forecastpoints.h"
 #include "app/viewertexts.h"
 #include "platform/escapedtext.h"
+#include "platform/kpinterval.h"
 #include "readout/readoutchart.h"
+#include "report/stormscale.h"
 #include "viewer/summaryview.h"
 
 #include <QStringList>
@@ -19,6 +21,22 @@ const QString kAllTitleLine = QStringLiteral("График геомагнитн�
 
 // The curve of a longer range: the report's own colour.
 constexpr TColor kHistoryPointColor = clLime;
+// A longer range is drawn for reading where a pixel column holds more than half a day of values:
+// its mean per column as the line, its highest as a mark (the year at the window's design size has
+// about a day a column). X counts three-hour intervals.
+constexpr double kSummarisedDays = 0.5;
+constexpr double kIntervalsPerDay = 24.0 * 3600 / double(kKpIntervalSeconds);
+// The storm scale's colours are made to be read on the window's light panel: lightened by this
+// (per cent, as QColor::lighter takes it) they stand out on the chart's black.
+constexpr int kMarkLighter = 170;
+
+// The colour of a column's highest value on a longer range: from G1 on its storm level's colour,
+// below it the curve's own (an invalid colour).
+QColor highestMarkColor(double highest)
+{
+    const StormLevel level = stormLevel(highest);
+    return level >= StormLevel::G1 ? stormLevelColor(level).lighter(kMarkLighter) : QColor();
+}
 
 const QString kForecastTitle = QStringLiteral("Forecast");
 // NOAA's estimates: dotted, never taken for measured values or the forecast.
@@ -87,6 +105,8 @@ void ViewerPresenter::drawCurve(const ViewerModel& model)
             return;
         drawnCurve_ = model.report;
         ++curveBuilds_;
+        curve.setSummarised(0, {});
+        parts_.chart.bottomAxis().setCalendar({});
         curve.clear();
         for (const KIndexPoint& point : reportPoints(model))
             curve.addValue(point.y, point.label, point.color);
@@ -98,6 +118,12 @@ void ViewerPresenter::drawCurve(const ViewerModel& model)
         return;
     drawnCurve_ = source;
     ++curveBuilds_;
+    // The column means and highest values over long spans, and calendar labels on the bottom axis.
+    curve.setSummarised(kSummarisedDays * kIntervalsPerDay, highestMarkColor);
+    parts_.chart.bottomAxis().setCalendar(
+        shown && !shown->columns.empty()
+            ? CalendarScale{shown->columns.moments.front(), double(kKpIntervalSeconds)}
+            : CalendarScale{});
     if (!shown) {
         curve.clear();
         return;

@@ -1,7 +1,9 @@
 // Switching ranges is drawing another model: the chart keeps what it shows until a longer range has
 // been read, a press while "All" is shown builds the long curve once, and the forecast leaves the
-// chart with the report's view and comes back with it.
+// chart with the report's view and comes back with it. A longer range is drawn for reading (column
+// means and highest marks) under calendar labels; the report's view comes back pixel for pixel.
 #include "app/historyrange.h"
+#include "chart/chartpainter.h"
 #include "tests/common/failurerecorder.h"
 #include "tests/viewer/historywindowsupport.h"
 
@@ -94,6 +96,38 @@ TEST_F(RangeSwitch, APressWhileAllIsShownBuildsTheLongCurveOnce)
     EXPECT_GT(form->Series1->count(), kRecordYears.count) << "the report's values are not on the curve";
     EXPECT_EQ(form->Series1->count(), int(form->shownHistory()->columns.size()));
     EXPECT_EQ(form->ch->look().title.value(0), kAllTitle);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(" | ").toStdString();
+}
+
+// "All": the curve is drawn for reading and the bottom axis labels whole years; back in the
+// report's view the chart is drawn exactly as before, its axis labelled by the points' labels.
+TEST_F(RangeSwitch, LongerRangesDrawnForReadingUnderCalendarLabelsTheReportsViewAsBefore)
+{
+    const QImage before = form->ch->renderImage();
+    EXPECT_FALSE(form->ch->bottomAxis().calendar().enabled());
+    EXPECT_EQ(form->Series1->summarySpan(), 0.0);
+
+    form->setRange(HistoryRange::All);
+    ASSERT_TRUE(kptest::waitForHistory(*form));
+    ASSERT_NE(form->shownHistory(), nullptr);
+    const QImage all = form->ch->renderImage();
+    EXPECT_GT(form->Series1->summarySpan(), 0.0);
+    EXPECT_TRUE(form->ch->bottomAxis().calendar().enabled());
+    kp::ChartLayout layout;
+    layout.size = form->ch->size();
+    layout.plot = form->ch->plotRect();
+    const std::vector<kp::AxisLabel> labels = kp::bottomAxisLabels(form->ch->bottomAxis(), {}, layout, all);
+    ASSERT_GE(labels.size(), 2u);
+    for (const kp::AxisLabel& label : labels) {
+        bool year = false;
+        EXPECT_GE(label.text.toInt(&year), 1932) << label.text.toStdString();
+        EXPECT_TRUE(year && label.text.size() == 4) << label.text.toStdString();
+    }
+
+    form->setRange(HistoryRange::Report);
+    EXPECT_EQ(form->Series1->summarySpan(), 0.0);
+    EXPECT_FALSE(form->ch->bottomAxis().calendar().enabled());
+    EXPECT_TRUE(form->ch->renderImage() == before) << "the report's view is drawn otherwise than before";
     EXPECT_TRUE(failures.isEmpty()) << failures.join(" | ").toStdString();
 }
 
