@@ -1,5 +1,6 @@
 #include "viewer/form1.h"
 
+#include "app/pointerline.h"
 #include "app/summary.h"
 #include "platform/application.h"
 #include "platform/numbers.h"
@@ -50,6 +51,9 @@ TForm1::TForm1(const ViewerSettings& settings, QWidget* parent)
     Button1 = ui_->Button1;
     Memo1 = ui_->Memo1;
     settingsButton = ui_->settingsButton;
+    pointerLine = ui_->pointerLine;
+    // One line high whether it says something or not, so the day list below never jumps.
+    pointerLine->setMinimumHeight(pointerLine->fontMetrics().height() + 2 * pointerLine->margin());
     sb->setPanelWidths(kPanelWidths);
     loadChartDescription();
 
@@ -158,7 +162,19 @@ void TForm1::chMouseMove(Qt::KeyboardModifiers, int X, int Y)
         if (kp::LineSeries* estimated = estimatedSeries();
             estimated && kp::readoutHit(*ch, *estimated, readout_))
             showHit(*estimated);
+        showPointerLine(X, Y);
     });
+}
+
+void TForm1::showPointerLine(int x, int y)
+{
+    const QRect plot = ch->plotRect();
+    if (!plot.contains(x, y)) {
+        pointerLine->clear();
+        return;
+    }
+    const kp::AxisMapper& h = ch->bottomAxis().mapper();
+    pointerLine->setText(kp::pointerLineText(model_, h.toValue(x), h.toValue(x + 1), settings_.formatSettings));
 }
 
 void TForm1::chAfterDraw(kp::Canvas& canvas)
