@@ -185,6 +185,7 @@ int Series::insertAt(int index, double x, double y, const QString& label, TColor
         y_.insert(y_.begin() + std::ptrdiff_t(at), y);
         xPyramid_.invalidateFrom(at);
         yPyramid_.invalidateFrom(at);
+        ySums_.invalidateFrom(at);
         xIndex_.invalidateFrom(at);
     }
     if (xAll_)
@@ -241,6 +242,7 @@ void Series::setY(int i, double value)
     checkIndex(i);
     y_[std::size_t(i)] = value;
     yPyramid_.overwritten(y_, std::size_t(i));
+    ySums_.overwritten(y_, std::size_t(i));
     yAll_.reset();
     ++pointsVersion_;
     yWrites_[std::size_t(pointsVersion_ % kRememberedYWrites)] = i;
@@ -260,6 +262,7 @@ void Series::clear()
     nanX_ = 0;
     xPyramid_.clear();
     yPyramid_.clear();
+    ySums_.clear();
     xIndex_.clear();
     xAll_ = ValueExtent();
     yAll_ = ValueExtent();
@@ -288,6 +291,7 @@ void Series::setPoints(std::vector<double> x, std::vector<double> y, TColor colo
     // Built from the values on the first search, not here.
     xPyramid_.clear();
     yPyramid_.clear();
+    ySums_.clear();
     xIndex_.clear();
     xAll_.reset();
     yAll_.reset();

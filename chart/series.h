@@ -9,6 +9,7 @@
 #pragma once
 
 #include "chart/minmaxpyramid.h"
+#include "chart/prefixsums.h"
 #include "chart/strideindex.h"
 #include "platform/colors.h"
 
@@ -102,10 +103,14 @@ public:
         return yPyramid_.extent(y_, std::size_t(first), std::size_t(end));
     }
     const MinMaxPyramid& yPyramid() const { return yPyramid_; }
+    // The sum and number of the finite Y of the points [first, end), from running totals built on
+    // the first call (see PrefixSums): O(1) after that, whatever the length.
+    ValueSum ySum(int first, int end) const { return ySums_.sum(y_, std::size_t(first), std::size_t(end)); }
     // Every kIndexStride-th X, for bisections that stay in cache.
     const StrideIndex& xIndex() const { return xIndex_; }
-    // The memory held beside the points, in bytes (for benchmarks): both pyramids, the stride index.
-    std::size_t pyramidBytes() const { return xPyramid_.bytes() + yPyramid_.bytes(); }
+    // The memory held beside the points, in bytes (for benchmarks): both pyramids and the sums of
+    // Y, the stride index.
+    std::size_t pyramidBytes() const { return xPyramid_.bytes() + yPyramid_.bytes() + ySums_.bytes(); }
     std::size_t strideIndexBytes() const { return xIndex_.bytes(); }
     // Changes whenever the points change (for values derived from them).
     std::uint64_t pointsVersion() const { return pointsVersion_; }
@@ -156,6 +161,7 @@ private:
     std::size_t nanX_ = 0;     // how many X are NaN
     MinMaxPyramid xPyramid_;
     MinMaxPyramid yPyramid_;
+    PrefixSums ySums_;
     StrideIndex xIndex_;
     mutable std::optional<ValueExtent> xAll_{ValueExtent()}; // empty: taken from the pyramid
     mutable std::optional<ValueExtent> yAll_{ValueExtent()};
