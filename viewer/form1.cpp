@@ -2,6 +2,7 @@
 
 #include "app/pointerline.h"
 #include "app/summary.h"
+#include "chart/columnsummary.h"
 #include "platform/application.h"
 #include "platform/numbers.h"
 #include "platform/windowplacement.h"
@@ -174,7 +175,14 @@ void TForm1::showPointerLine(int x, int y)
         return;
     }
     const kp::AxisMapper& h = ch->bottomAxis().mapper();
-    pointerLine->setText(kp::pointerLineText(model_, h.toValue(x), h.toValue(x + 1), settings_.formatSettings));
+    const kp::XSpan span = kp::columnXSpan(h, x);
+    // On a long range the column under the pointer, as the chart summarises it.
+    std::optional<kp::PointerColumn> column;
+    if (model_.drawn != kp::HistoryRange::Report && span.to - span.from > kp::kColumnSummaryPoints) {
+        const kp::ColumnSummary summary = kp::summariseColumn(*Series1, h, x);
+        column = kp::PointerColumn{summary.first, summary.end, summary.count, summary.mean, summary.highest};
+    }
+    pointerLine->setText(kp::pointerLineText(model_, span.from, span.to, column, settings_.formatSettings));
 }
 
 void TForm1::chAfterDraw(kp::Canvas& canvas)

@@ -7,8 +7,11 @@
 #include "tests/viewer/historywindowsupport.h"
 
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -146,6 +149,38 @@ TEST_F(ZoomWindow, PointerLineOnAValueAndOnTheForecast)
     EXPECT_TRUE(form->sb->panelText(0).startsWith(QStringLiteral("X= ")));
     form->chMouseMove(Qt::NoModifier, 1, 1);
     EXPECT_TRUE(form->pointerLine->text().isEmpty()) << "outside the plot";
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(" | ").toStdString();
+}
+
+// "All" over two years of the record with a storm of a day in June 1933: the pointer line sums up
+// the pixel column under the pointer (each holds more than a day of values at this size).
+TEST_F(ZoomWindow, PointerLineOnAColumnOfALongRange)
+{
+    const kptest::StoredRun quiet{QDate(1932, 1, 1), 731 * 8, "2.333", HistorySource::DefinitiveRecord};
+    const kptest::StoredRun storm{QDate(1933, 6, 15), 8, "8.667", HistorySource::DefinitiveRecord};
+    ASSERT_TRUE(kptest::storeRuns(folder.storePath(), {quiet, storm}));
+    auto form = kptest::shownForm(folder.settings());
+    ASSERT_TRUE(kptest::waitForHistory(*form));
+    form->setRange(HistoryRange::All);
+    ASSERT_TRUE(kptest::waitForHistory(*form));
+    ASSERT_EQ(form->Series1->count(), quiet.count);
+    const auto indexOf = [&](const kptest::StoredRun& run, int i) {
+        return double((kptest::runMoment(run, i) - kptest::runMoment(quiet, 0)) / kp::kKpIntervalSeconds);
+    };
+    ASSERT_GT(lineAt(*form, 0).size(), 0);
+
+    EXPECT_EQ(lineAt(*form, indexOf({QDate(1932, 3, 15), 1, "", HistorySource::None}, 0)),
+              QStringLiteral("Mar 1932: mean 2.3, highest 2+ (quiet)"));
+    const QString stormy = lineAt(*form, indexOf(storm, 4));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Jun 1933: mean [3-8]\\.\\d, highest 9- \\(G4\\)$"))
+                    .match(stormy)
+                    .hasMatch())
+        << stormy.toStdString();
+
+    // Zoomed in far enough, a column holds less than a day: the value under the pointer again.
+    form->ch->bottomAxis().setMinMax(indexOf(storm, 0) - 20, indexOf(storm, 0) + 20);
+    form->ch->repaintNow();
+    EXPECT_EQ(lineAt(*form, indexOf(storm, 2)), QStringLiteral("15.06.1933 06-09 UTC: Kp 9- (G4)"));
     EXPECT_TRUE(failures.isEmpty()) << failures.join(" | ").toStdString();
 }
 
