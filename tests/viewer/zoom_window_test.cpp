@@ -116,8 +116,8 @@ TEST_F(ZoomWindow, WheelZoomsAroundThePointerAndBackspaceUndoesIt)
     wheel(*form->ch, at, 3 * kp::kWheelNotch);
     EXPECT_NEAR(width(*form), full / std::pow(kp::kZoomStepFactor, 3), 1e-6);
     EXPECT_NEAR(form->ch->bottomAxis().calcPosPoint(at.x()), under, 1e-9);
-    // The readout still reads the zoomed axis: the marker of the curve goes to the pointer's X.
-    form->chMouseMove(Qt::NoModifier, at.x(), at.y());
+    // The readout reads the zoomed axis: the markers go to the pointer's X.
+    kptest::movePointer(form->ch, at);
     EXPECT_NEAR(form->Series4->x(0), under, 0.01);
 
     form->ch->setFocus();
@@ -156,14 +156,16 @@ TEST_F(ZoomWindow, PointerLineOnAValueAndOnTheForecast)
 // the pixel column under the pointer (each holds more than a day of values at this size).
 TEST_F(ZoomWindow, PointerLineOnAColumnOfALongRange)
 {
-    const kptest::StoredRun quiet{QDate(1932, 1, 1), 731 * 8, "2.333", HistorySource::DefinitiveRecord};
+    // 1932 and 1933 quiet (2+), but 15 June 1933 a day of 9-.
+    const kptest::StoredRun quiet{QDate(1932, 1, 1), (366 + 165) * 8, "2.333", HistorySource::DefinitiveRecord};
     const kptest::StoredRun storm{QDate(1933, 6, 15), 8, "8.667", HistorySource::DefinitiveRecord};
-    ASSERT_TRUE(kptest::storeRuns(folder.storePath(), {quiet, storm}));
+    const kptest::StoredRun after{QDate(1933, 6, 16), 199 * 8, "2.333", HistorySource::DefinitiveRecord};
+    ASSERT_TRUE(kptest::storeRuns(folder.storePath(), {quiet, storm, after}));
     auto form = kptest::shownForm(folder.settings());
     ASSERT_TRUE(kptest::waitForHistory(*form));
     form->setRange(HistoryRange::All);
     ASSERT_TRUE(kptest::waitForHistory(*form));
-    ASSERT_EQ(form->Series1->count(), quiet.count);
+    ASSERT_EQ(form->Series1->count(), 731 * 8);
     const auto indexOf = [&](const kptest::StoredRun& run, int i) {
         return double((kptest::runMoment(run, i) - kptest::runMoment(quiet, 0)) / kp::kKpIntervalSeconds);
     };
