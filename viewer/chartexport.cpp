@@ -96,8 +96,9 @@ QImage captionedImage(const QImage& chart, const ExportCaption& caption)
     image.fill(kBandColor);
     QPainter painter(&image);
     painter.drawImage(QPoint(0, 0), chart);
-    painter.setPen(kRuleColor);
-    painter.drawLine(0, logical.height(), logical.width() - 1, logical.height());
+    // The rule between chart and caption lies wholly in the band (a filled row; a line would
+    // straddle the chart's last row).
+    painter.fillRect(QRect(0, logical.height(), logical.width(), 1), kRuleColor);
     painter.setFont(font);
     const int width = logical.width() - 2 * kCaptionMargin;
     int top = logical.height() + kCaptionMargin;

@@ -94,7 +94,10 @@ TEST_F(WindowExport, PngHasTheChartsSizeTimesTheDevicePixelRatio)
     {
         HistoryRange range;
         const char* file;
-    } cases[] = {{HistoryRange::Report, "report.png"}, {HistoryRange::All, "all.png"}};
+        const char* source; // the caption's source starts so
+        const char* from;   // the caption's range starts so
+    } cases[] = {{HistoryRange::Report, "report.png", "NOAA SWPC report issued ", "15.11.2026 00:00 – "},
+                 {HistoryRange::All, "all.png", "Kp record: GFZ Potsdam (CC BY 4.0)", "01.01.1932 00:00 – "}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         auto form = pressedForm(QString::fromLatin1(c.file));
@@ -118,6 +121,12 @@ TEST_F(WindowExport, PngHasTheChartsSizeTimesTheDevicePixelRatio)
                 colours.insert(image.pixel(x, y));
         }
         EXPECT_GT(colours.size(), 8);
+        const kp::ExportCaption caption = kp::exportCaption(
+            kp::captionFacts(form->model(), form->ch->look().title, form->ch->bottomAxis().minimum(),
+                             form->ch->bottomAxis().maximum()),
+            folder.settings().formatSettings);
+        EXPECT_TRUE(caption.source.startsWith(QString::fromUtf8(c.source))) << caption.source.toStdString();
+        EXPECT_TRUE(caption.range.startsWith(QString::fromUtf8(c.from))) << caption.range.toStdString();
     }
     // The button does what the key does.
     auto form = pressedForm(QStringLiteral("button.png"));
