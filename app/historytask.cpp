@@ -26,6 +26,9 @@ HistoryTaskResult runHistoryTask(HistoryStore& store, const HistoryTask& task)
         return result;
     }
     result.shown = shownHistory(*task.read, std::move(columns));
+    // A range without a value says what the history holds instead.
+    if (result.shown->columns.empty())
+        result.shown->held = store.span();
     return result;
 }
 

@@ -21,6 +21,12 @@ qint64 floorDiv(qint64 a, qint64 b)
     return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
 }
 
+// The UTC day of a stored moment.
+QDate dayOf(qint64 moment)
+{
+    return QDate::fromJulianDay(kEpochJulianDay + floorDiv(moment, kSecondsPerDay));
+}
+
 } // namespace
 
 QString historyLabel(qint64 moment, const FormatSettings& fs)
@@ -61,6 +67,16 @@ QString shownHistoryText(const ShownHistory& shown)
         return QString::fromUtf8(kRecordCredit);
     if (!shown.columns.empty())
         return QString();
+    if (shown.held && shown.range == HistoryRange::Year) {
+        // Values, but none in the range (a record imported that ends before it): say up to when.
+        QString from;
+        QString to;
+        appendDayText(from, dayOf(shown.held->first), YearDigits::Four);
+        appendDayText(to, dayOf(shown.held->last), YearDigits::Four);
+        return QStringLiteral("The history holds values from %1 to %2 (UTC), none in the last year; "
+                              "\"All\" shows them. Every report loaded is kept from now on.")
+            .arg(from, to);
+    }
     return shown.range == HistoryRange::Year
                ? QStringLiteral("Nothing is stored for the last year yet. \"Load the record since 1932\" "
                                 "brings GFZ Potsdam's record; every report loaded is kept from now on.")

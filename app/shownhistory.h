@@ -8,10 +8,12 @@
 
 #include "app/historyrange.h"
 #include "platform/formatsettings.h"
+#include "store/historystore.h"
 #include "store/historyvalue.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kp {
@@ -21,6 +23,8 @@ struct ShownHistory
     HistoryRange range = HistoryRange::All;
     HistoryColumns columns;   // every three-hour mark of the range's stored values; gaps NaN
     bool recordShown = false; // a value from the definitive or the preliminary record is shown
+    // What the whole history holds, read only when the range has no value (none when it is empty).
+    std::optional<HistorySpan> held;
 };
 
 ShownHistory shownHistory(HistoryRange range, HistoryColumns columns);
@@ -35,7 +39,8 @@ QString historyLabel(qint64 moment, const FormatSettings& fs);
 std::function<QString(int index)> shownHistoryLabels(const ShownHistory& shown, const FormatSettings& fs);
 
 // What the summary line says about the history on the chart: the record's credit when its values
-// are shown, that nothing is stored for the range, or nothing.
+// are shown; for a range without a value, what the history holds and up to when, or that nothing
+// is stored yet; or nothing.
 QString shownHistoryText(const ShownHistory& shown);
 
 // What the summary line says while a longer range is being read.

@@ -1,11 +1,14 @@
 #include "chart/chart.h"
 
+#include "chart/autorange.h"
 #include "chart/hittest.h"
 #include "platform/failure.h"
 
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
 
 namespace kp {
@@ -25,6 +28,7 @@ Chart::Chart(QWidget* parent)
     look_.titleFont = makeFont(QString::fromLatin1(kDefaultFace), kDefaultFontPoints);
     look_.legendFont = look_.titleFont;
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus); // the zoom keys
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -183,6 +187,7 @@ void Chart::repaintNow()
 
 void Chart::undoZoom()
 {
+    zoomHistory_.clear();
     bottom_.automatic_ = true;
     left_.automatic_ = true;
     rangeChanged();
@@ -192,6 +197,15 @@ QImage Chart::renderImage(qreal dpi, qreal devicePixelRatio)
 {
     QImage image = newImage(dpi, devicePixelRatio);
     drawComplete(image);
+    return image;
+}
+
+QImage Chart::renderPlainImage(qreal dpi, qreal devicePixelRatio)
+{
+    QImage image = newImage(dpi, devicePixelRatio);
+    ChartRenderer::Scene plain = scene();
+    plain.pointSeries = false;
+    renderer_.draw(image, plain, {});
     return image;
 }
 
@@ -220,7 +234,7 @@ const AxisMapper& Chart::axisMapper(const Axis& axis) const
 
 ChartRenderer::Scene Chart::scene() const
 {
-    ChartRenderer::Scene scene{size(), &look_, &bottom_, &left_, {}, lookVersion_, pointsVersion_, {}};
+    ChartRenderer::Scene scene{size(), &look_, &bottom_, &left_, {}, lookVersion_, pointsVersion_, {}, true};
     if (nowLine_)
         scene.nowLine = NowLine{*nowLine_, nowLineColor_};
     scene.series.reserve(series_.size());
@@ -324,9 +338,11 @@ void Chart::mouseReleaseEvent(QMouseEvent* event)
     if (drag_ == Drag::Zoom && event->button() == Qt::LeftButton) {
         drag_ = Drag::None;
         const QPoint span = pixel - dragStart_;
+        // Down-right zooms; up-left undoes every zoom; a click or a short drag keeps the ranges.
         if (span.x() >= kMinZoomPixels && span.y() >= kMinZoomPixels)
             zoomTo(QRect(dragStart_, pixel));
-        else if (isZoomed())
+        else if (span.x() < 0 && span.y() < 0 && std::max(-span.x(), -span.y()) >= kMinZoomPixels &&
+                 isZoomed())
             undoZoom();
         update();
     } else if (drag_ == Drag::Scroll && event->button() == Qt::RightButton) {
@@ -339,6 +355,7 @@ void Chart::zoomTo(const QRect& pixels)
     ensureLayout();
     const AxisMapper h = renderer_.horizontal();
     const AxisMapper v = renderer_.vertical();
+    zoomHistory_.push(currentRanges());
     bottom_.automatic_ = false;
     bottom_.fixedMin_ = h.toValue(pixels.left());
     bottom_.fixedMax_ = h.toValue(pixels.right());
@@ -365,6 +382,77 @@ void Chart::scrollBy(QPoint delta)
     left_.fixedMin_ = v.minimum + dy;
     left_.fixedMax_ = v.maximum + dy;
     rangeChanged();
+}
+
+AxisRanges Chart::currentRanges() const
+{
+    ensureLayout();
+    const AxisMapper& h = renderer_.horizontal();
+    const AxisMapper& v = renderer_.vertical();
+    return {bottom_.automatic_, {h.minimum, h.maximum}, left_.automatic_, {v.minimum, v.maximum}};
+}
+
+void Chart::zoomAround(int x, double factor)
+{
+    ensureLayout();
+    const AxisMapper h = renderer_.horizontal();
+    const ValueRange automatic = autoRange(scene().series, false, renderer_.layout().plot.width() - 1);
+    const ZoomedRange zoomed = zoomedAround({h.minimum, h.maximum}, h.toValue(x), factor, automatic);
+    if (!zoomed.changed || (zoomed.coversAutomatic && bottom_.automatic_))
+        return;
+    zoomHistory_.push(currentRanges());
+    bottom_.automatic_ = zoomed.coversAutomatic;
+    bottom_.fixedMin_ = zoomed.range.minimum;
+    bottom_.fixedMax_ = zoomed.range.maximum;
+    rangeChanged();
+}
+
+bool Chart::stepBackZoom()
+{
+    AxisRanges before;
+    if (!zoomHistory_.pop(before))
+        return false;
+    bottom_.automatic_ = before.bottomAutomatic;
+    bottom_.fixedMin_ = before.bottom.minimum;
+    bottom_.fixedMax_ = before.bottom.maximum;
+    left_.automatic_ = before.leftAutomatic;
+    left_.fixedMin_ = before.left.minimum;
+    left_.fixedMax_ = before.left.maximum;
+    rangeChanged();
+    return true;
+}
+
+void Chart::wheelEvent(QWheelEvent* event)
+{
+    const int delta = event->angleDelta().y();
+    if (delta == 0) {
+        event->ignore();
+        return;
+    }
+    zoomAround(event->position().toPoint().x(), wheelZoomFactor(delta));
+    event->accept();
+}
+
+bool Chart::zoomByKey(const QKeyEvent& event)
+{
+    const ZoomKey key = zoomKeyOf(event.keyCombination());
+    if (key == ZoomKey::None)
+        return false;
+    if (key == ZoomKey::Back) {
+        stepBackZoom();
+        return true;
+    }
+    const QRect plot = plotRect();
+    const int middle = plot.left() + plot.width() / 2;
+    zoomAround(middle, key == ZoomKey::In ? kZoomStepFactor : 1 / kZoomStepFactor);
+    return true;
+}
+
+void Chart::keyPressEvent(QKeyEvent* event)
+{
+    if (zoomByKey(*event))
+        return;
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace kp

@@ -3,8 +3,10 @@
 // signals. Layout and drawing are its renderer's (see ChartRenderer): a complete redraw composes
 // the cached layer, the now line, the point series and the after-paint overlay, so it costs the
 // same whatever the number of points, and moving a marker inside the ranges leaves the layer as it
-// is. Zoom by dragging a rectangle with the left button (dragging up-left or a tiny drag goes back
-// to the automatic ranges); scroll by dragging with the right button.
+// is. Zoom by dragging a rectangle with the left button (dragging up-left goes back to the
+// automatic ranges; a click or a tiny drag changes nothing), by the wheel around the pointer, or
+// with the keys while the chart has the focus: "+" and "-" around the plot's middle, Backspace one
+// zoom back (chart/zoomstep.h); scroll by dragging with the right button.
 #pragma once
 
 #include "chart/axis.h"
@@ -13,6 +15,7 @@
 #include "chart/chartlook.h"
 #include "chart/chartrenderer.h"
 #include "chart/series.h"
+#include "chart/zoomstep.h"
 #include "platform/formatsettings.h"
 
 #include <QImage>
@@ -89,14 +92,26 @@ public:
     // One complete redraw later from the event loop (calls collapse into one).
     void markForRepaint();
     bool isRepaintPending() const { return redrawPending_; }
-    // Back to automatic ranges on both axes.
+    // Back to automatic ranges on both axes; the zoom history is emptied.
     void undoZoom();
     bool isZoomed() const { return !bottom_.isAutomatic() || !left_.isAutomatic(); }
+    // One zoom of the bottom axis around the value at the client pixel column x: factor > 1
+    // narrows the range, < 1 widens it (up to the automatic range). The wheel and the zoom keys
+    // take this way; each step that changes the range can be stepped back.
+    void zoomAround(int x, double factor);
+    // Back to the ranges before the newest zoom (drag, wheel or key); false when there was none.
+    bool stepBackZoom();
+    // How many zooms stepBackZoom() can take back.
+    int zoomSteps() const { return zoomHistory_.size(); }
 
     // A complete redraw into a new image of the chart's size at the given resolution and device
     // pixel ratio (the image holds size() times the ratio pixels; the kept image is not touched);
     // raises afterDraw.
     QImage renderImage(qreal dpi = 96, qreal devicePixelRatio = 1.0);
+    // The chart without what belongs to the moment: a complete redraw like renderImage() but
+    // without the point series (the markers) and without raising afterDraw (no overlay). For
+    // exports.
+    QImage renderPlainImage(qreal dpi = 96, qreal devicePixelRatio = 1.0);
     // The kept image of the last complete redraw.
     const QImage& keptImage() const { return kept_; }
     // How many times the cached layer has been drawn (for tests and benchmarks).
@@ -123,6 +138,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class Axis;
@@ -147,6 +164,9 @@ private:
     void rangeChanged();
     void scrollBy(QPoint delta);
     void zoomTo(const QRect& pixels);
+    // The zoom keys; false for any other key.
+    bool zoomByKey(const QKeyEvent& event);
+    AxisRanges currentRanges() const;
 
     FormatSettings format_;
     std::vector<std::unique_ptr<Series>> series_;
@@ -167,6 +187,7 @@ private:
     Drag drag_ = Drag::None;
     QPoint dragStart_;
     QPoint dragLast_;
+    ZoomHistory zoomHistory_;
 };
 
 } // namespace kp

@@ -112,8 +112,10 @@ void ChartRenderer::draw(QImage& image, const Scene& scene, const std::function<
     QPainter painter(&image);
     if (scene.nowLine)
         paintNowLine(painter, *scene.nowLine, horizontal_, layout_.plot);
-    for (std::size_t i = std::size_t(key.overlayFrom); i < scene.series.size(); ++i)
-        paintSeriesAt(painter, *scene.series[i]);
+    for (std::size_t i = std::size_t(key.overlayFrom); i < scene.series.size(); ++i) {
+        if (scene.pointSeries || scene.series[i]->kind() != Series::Kind::Point)
+            paintSeriesAt(painter, *scene.series[i]);
+    }
     if (overlay)
         overlay(painter);
 }

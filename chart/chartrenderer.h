@@ -43,6 +43,9 @@ public:
         quint64 pointsVersion = 0; // points of the series drawn in the layer
         // Drawn over the layer, under the series after it.
         std::optional<NowLine> nowLine;
+        // false: the point series (markers of the moment) are left out of the drawing; the ranges
+        // still count them, so the rest lies where it does on the screen.
+        bool pointSeries = true;
     };
 
     ChartRenderer();

@@ -30,6 +30,8 @@
 //   zoom_record: one drag zoom with the mouse, as the chart does it (alternately into a
 //         rectangle of the plot, a little further right each time, and back out to the
 //         automatic ranges), and the redraw it causes;
+//   wheel_record: one notch of the wheel around the pointer, as the chart does it (kPlaces notches
+//         in, then as many out, the pointer a little further right each time), and the redraw;
 //   scroll_record: one step of a scroll drag with the right button (one way, then back), and
 //         its redraw;
 //   resize_record: the chart's width changes by a few pixels (growing, then shrinking), and the
@@ -59,6 +61,7 @@
 #include <QGraphicsScene>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -464,6 +467,20 @@ RecordFixture& recordFixture(std::int64_t n, bool summarised = false)
     f.chart.repaintNow();
 }
 
+// Wheel step k: a notch in for kPlaces steps, then a notch out for as many, each around a pointer a
+// little right of the one before.
+[[gnu::noinline]] void wheelStep(RecordFixture& f, int k)
+{
+    const QRect plot = f.chart.plotRect();
+    const int phase = (k - 1) % (2 * kPlaces);
+    const int notch = phase < kPlaces ? kp::kWheelNotch : -kp::kWheelNotch;
+    const QPointF at(plot.left() + plot.width() / 3 + kZoomShift * (phase % kPlaces), plot.center().y());
+    QWheelEvent event(at, f.chart.mapToGlobal(at), QPoint(), QPoint(0, notch), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&f.chart, &event);
+    f.chart.repaintNow();
+}
+
 QPoint scrollAnchor(const RecordFixture& f)
 {
     return f.chart.plotRect().center();
@@ -509,6 +526,11 @@ QPoint scrollAnchor(const RecordFixture& f)
 void zoomRecord(benchmark::State& state)
 {
     rangeSteps(state, recordFixture(state.range(0)), zoomStep);
+}
+
+void wheelRecord(benchmark::State& state)
+{
+    rangeSteps(state, recordFixture(state.range(0)), wheelStep);
 }
 
 void scrollRecord(benchmark::State& state)
@@ -642,7 +664,8 @@ std::string sizeName(std::int64_t n)
 
 // The record cases: name, function.
 const std::pair<const char*, void (*)(benchmark::State&)> kRecordCases[] = {
-    {"zoom_record", zoomRecord},         {"scroll_record", scrollRecord}, {"resize_record", resizeRecord},
+    {"zoom_record", zoomRecord},         {"wheel_record", wheelRecord},   {"scroll_record", scrollRecord},
+    {"resize_record", resizeRecord},
     {"full_record", fullRecord},         {"move_record", moveRecord},
     {"full_summarised", fullSummarised}, {"zoom_summarised", zoomSummarised},
 };

@@ -1,6 +1,8 @@
 #include "viewer/form1.h"
 
+#include "app/pointerline.h"
 #include "app/summary.h"
+#include "chart/columnsummary.h"
 #include "platform/application.h"
 #include "platform/numbers.h"
 #include "platform/windowplacement.h"
@@ -50,6 +52,9 @@ TForm1::TForm1(const ViewerSettings& settings, QWidget* parent)
     Button1 = ui_->Button1;
     Memo1 = ui_->Memo1;
     settingsButton = ui_->settingsButton;
+    pointerLine = ui_->pointerLine;
+    // One line high whether it says something or not, so the day list below never jumps.
+    pointerLine->setMinimumHeight(pointerLine->fontMetrics().height() + 2 * pointerLine->margin());
     sb->setPanelWidths(kPanelWidths);
     loadChartDescription();
 
@@ -158,7 +163,26 @@ void TForm1::chMouseMove(Qt::KeyboardModifiers, int X, int Y)
         if (kp::LineSeries* estimated = estimatedSeries();
             estimated && kp::readoutHit(*ch, *estimated, readout_))
             showHit(*estimated);
+        showPointerLine(X, Y);
     });
+}
+
+void TForm1::showPointerLine(int x, int y)
+{
+    const QRect plot = ch->plotRect();
+    if (!plot.contains(x, y)) {
+        pointerLine->clear();
+        return;
+    }
+    const kp::AxisMapper& h = ch->bottomAxis().mapper();
+    const kp::XSpan span = kp::columnXSpan(h, x);
+    // On a long range the column under the pointer, as the chart summarises it.
+    std::optional<kp::PointerColumn> column;
+    if (model_.drawn != kp::HistoryRange::Report && span.to - span.from > kp::kColumnSummaryPoints) {
+        const kp::ColumnSummary summary = kp::summariseColumn(*Series1, h, x);
+        column = kp::PointerColumn{summary.first, summary.end, summary.count, summary.mean, summary.highest};
+    }
+    pointerLine->setText(kp::pointerLineText(model_, span.from, span.to, column, settings_.formatSettings));
 }
 
 void TForm1::chAfterDraw(kp::Canvas& canvas)

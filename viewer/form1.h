@@ -38,6 +38,7 @@
 #include "viewer/chartexport.h"
 
 #include <QCursor>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -116,6 +117,8 @@ public:
     QToolButton* pngButton;       // the chart as a PNG image (Ctrl+S)
     QToolButton* csvButton;       // the values of the range shown as CSV
     QToolButton* settingsButton;
+    // Beside the summary: what the pointer is over, in time and value (app/pointerline.h).
+    QLabel* pointerLine;
     // The forecast, "Forecast" after the four series (its index is 4): on the chart only while a
     // forecast is shown in the report's view, null otherwise.
     kp::LineSeries* Series5 = nullptr;
@@ -210,6 +213,8 @@ protected:
 private:
     // The chart's static settings and series, as the form description holds them.
     void loadChartDescription();
+    // The pointer line for the pointer at client pixel (x, y) of the chart.
+    void showPointerLine(int x, int y);
 
     // The model (form1model.cpp): a transition's new model is taken, its effects carried out (an
     // effect whose answer comes at once feeds the next transition, whose effects follow), and the

@@ -38,7 +38,7 @@ const QString kRangeTip = QStringLiteral("The range the chart shows: the report'
 const QString kRecordTip = QStringLiteral("Load the record since 1932: GFZ Potsdam's Kp record (about 20 MB, "
                                           "CC BY 4.0) into the history");
 const QString kNoRecordTip = QStringLiteral("Load the record since 1932: this build has no address for it");
-const QString kPngTip = QStringLiteral("Save the chart as shown as a PNG image (Ctrl+S)");
+const QString kPngTip = QStringLiteral("Save the chart as a PNG image with a caption of what it shows (Ctrl+S)");
 const QString kCsvTip = QStringLiteral("Save the values of the range shown as CSV (time_utc,kp,kind)");
 
 const QString kPngCaption = QStringLiteral("Save the chart as a PNG image");
@@ -147,8 +147,14 @@ void TForm1::exportPng()
 {
     kp::guarded([&] {
         const QString path = askExportPath(kPngCaption, kPngFilter, kPngSuffix);
-        if (!path.isEmpty())
-            kp::savePng(kp::chartImage(*ch), path);
+        if (path.isEmpty())
+            return;
+        // The chart without the markers and the readout of the moment, and a caption that says
+        // what it shows, for the span of time in view.
+        const kp::CaptionFacts facts =
+            kp::captionFacts(model_, ch->look().title, ch->bottomAxis().minimum(), ch->bottomAxis().maximum());
+        kp::savePng(kp::captionedImage(kp::plainChartImage(*ch), kp::exportCaption(facts, settings_.formatSettings)),
+                    path);
     });
 }
 

@@ -277,13 +277,13 @@ TEST(Transitions, LongerRangeDrawnWhenRead)
     const kp::ReadHistory* allRead = first<kp::ReadHistory>(all.effects);
     ASSERT_NE(allRead, nullptr);
     kp::HistoryTaskResult year;
-    year.shown = kp::ShownHistory{HistoryRange::Year, {}, false};
+    year.shown = kp::ShownHistory{HistoryRange::Year, {}, false, {}};
     const kp::Step stale = kp::historyRead(all.model, {year, read->serial});
     EXPECT_EQ(stale.model.drawn, HistoryRange::Report);
     EXPECT_TRUE(stale.model.history.reading);
 
     kp::HistoryTaskResult whole;
-    whole.shown = kp::ShownHistory{HistoryRange::All, {}, true};
+    whole.shown = kp::ShownHistory{HistoryRange::All, {}, true, {}};
     whole.failures << QStringLiteral("The report was not kept in the history: disk I/O error.");
     const kp::Step drawn = kp::historyRead(stale.model, {whole, allRead->serial});
     EXPECT_EQ(drawn.model.drawn, HistoryRange::All);

@@ -154,4 +154,56 @@ TEST(ChartLayer, ADenseCurveAfterSetYDrawsAsAFreshChart)
     }
 }
 
+// The plain image of an export: the chart without the point series (the markers) and without the
+// after-paint overlay, the rest as the complete redraw has it. Marker 0 (yellow) stands on the
+// plot away from every line, and the overlay paints a fuchsia block; neither colour is anywhere
+// in the plain image, both are in the complete redraw.
+TEST(ChartLayer, PlainImageLeavesOutTheMarkersAndTheOverlay)
+{
+    SampleChart s;
+    s.markers->setX(0, 150);
+    s.markers->setY(0, -3);
+    const QRect block(60, 60, 30, 20);
+    QObject::connect(&s.chart, &kp::Chart::afterDraw, [&](kp::Canvas& canvas) {
+        canvas.setPenColor(clFuchsia);
+        for (int y = block.top(); y <= block.bottom(); ++y) {
+            canvas.moveTo(block.left(), y);
+            canvas.lineTo(block.right() + 1, y); // its end pixel is not drawn
+        }
+    });
+    const QImage full = s.chart.renderImage();
+    const int layers = s.chart.layerBuildCount();
+    const QImage plain = s.chart.renderPlainImage();
+    EXPECT_EQ(s.chart.layerBuildCount(), layers) << "the plain image takes the cached layer";
+    ASSERT_EQ(plain.size(), full.size());
+
+    const QPoint marker(s.chart.bottomAxis().calcPosValue(150), s.chart.leftAxis().calcPosValue(-3));
+    const auto count = [](const QImage& image, QRect area, QRgb colour) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += kptest::pixelAt(image, x, y) == colour ? 1 : 0;
+        }
+        return n;
+    };
+    const QRect aroundMarker(marker - QPoint(6, 6), QSize(13, 13));
+    EXPECT_GT(count(full, aroundMarker, 0xFFFF00), 20) << "the marker is drawn on the screen";
+    EXPECT_EQ(count(plain, aroundMarker, 0xFFFF00), 0);
+    EXPECT_EQ(count(full, block, 0xFF00FF), block.width() * block.height());
+    EXPECT_EQ(count(plain, plain.rect(), 0xFF00FF), 0) << "no overlay pixel";
+
+    // Away from the markers (two still at the origin) and the block, the two images are the same.
+    const QPoint origin(s.chart.bottomAxis().calcPosValue(0), s.chart.leftAxis().calcPosValue(0));
+    const QRect atOrigin(origin - QPoint(6, 6), QSize(13, 13));
+    int differing = 0;
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            const QPoint p(x, y);
+            if (!aroundMarker.contains(p) && !block.contains(p) && !atOrigin.contains(p))
+                differing += kptest::pixelAt(plain, x, y) != kptest::pixelAt(full, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 } // namespace

@@ -1,12 +1,14 @@
-// The mouse: click-series (series tried from the last to the first, any button), mouse-move
-// reports during zoom and scroll drags, zooming and its undo, scrolling, and the pointer-value
-// and hit-test operations at the system pointer.
+// The mouse and the zoom keys: click-series (series tried from the last to the first, any
+// button), mouse-move reports during zoom and scroll drags, zooming by drag, wheel and keys, the
+// zoom history and the undo of every zoom, scrolling, and the pointer-value and hit-test
+// operations at the system pointer.
 #include "tests/chart/chartfixture.h"
 
 #include <QCursor>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
@@ -95,7 +97,7 @@ TEST_F(ChartMouse, ClickSeriesTriesTheSeriesFromTheLast)
     EXPECT_EQ(spy.count(), 3);
 }
 
-TEST_F(ChartMouse, DragDownRightZoomsAndUpLeftOrATinyDragUndoes)
+TEST_F(ChartMouse, DragDownRightZoomsUpLeftUndoesAndAClickKeepsTheZoom)
 {
     QSignalSpy moves(&s.chart, &kp::Chart::mouseMoved);
     const QPoint from = pixelOf(50, 2);
@@ -125,9 +127,99 @@ TEST_F(ChartMouse, DragDownRightZoomsAndUpLeftOrATinyDragUndoes)
     EXPECT_TRUE(bottom->isAutomatic());
 
     s.chart.bottomAxis().setMinMax(10, 20);
+    for (const QPoint end : {QPoint(300, 200), QPoint(305, 203), QPoint(295, 197), QPoint(340, 190)}) {
+        press(s.chart, QPoint(300, 200), Qt::LeftButton);
+        release(s.chart, end, Qt::LeftButton);
+        EXPECT_TRUE(s.chart.isZoomed()) << "a click or a short or sideways drag keeps the zoom: " << end.x();
+        EXPECT_DOUBLE_EQ(bottom->minimum(), 10);
+        EXPECT_DOUBLE_EQ(bottom->maximum(), 20);
+    }
+}
+
+void wheel(QWidget& w, QPoint pos, int angleDeltaY)
+{
+    QWheelEvent event(QPointF(pos), QPointF(w.mapToGlobal(pos)), QPoint(), QPoint(0, angleDeltaY), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&w, &event);
+}
+
+TEST_F(ChartMouse, WheelZoomsTheTimeAxisAroundThePointer)
+{
+    const double fullMin = bottom->minimum();
+    const double fullMax = bottom->maximum();
+    const double yMin = left->minimum();
+    const QPoint at = pixelOf(60, 1);
+    const double under = bottom->calcPosPoint(at.x());
+
+    wheel(s.chart, at, kp::kWheelNotch);
+    ASSERT_FALSE(bottom->isAutomatic());
+    EXPECT_NEAR(bottom->maximum() - bottom->minimum(), (fullMax - fullMin) / kp::kZoomStepFactor, 1e-9);
+    EXPECT_NEAR(bottom->calcPosPoint(at.x()), under, 1e-9) << "the value under the pointer stays there";
+    EXPECT_TRUE(left->isAutomatic()) << "the wheel zooms the bottom axis only";
+    EXPECT_DOUBLE_EQ(left->minimum(), yMin);
+
+    wheel(s.chart, at, 2 * kp::kWheelNotch);
+    EXPECT_NEAR(bottom->maximum() - bottom->minimum(), (fullMax - fullMin) / std::pow(kp::kZoomStepFactor, 3),
+                1e-9);
+    EXPECT_NEAR(bottom->calcPosPoint(at.x()), under, 1e-9);
+    EXPECT_EQ(s.chart.zoomSteps(), 2);
+
+    // Turning back out ends at the automatic range, never wider.
+    wheel(s.chart, at, -3 * kp::kWheelNotch);
+    wheel(s.chart, at, -kp::kWheelNotch);
+    EXPECT_TRUE(bottom->isAutomatic());
+    EXPECT_FALSE(s.chart.isZoomed());
+    EXPECT_DOUBLE_EQ(bottom->minimum(), fullMin);
+    EXPECT_DOUBLE_EQ(bottom->maximum(), fullMax);
+    const int steps = s.chart.zoomSteps();
+    wheel(s.chart, at, -kp::kWheelNotch);
+    EXPECT_EQ(s.chart.zoomSteps(), steps) << "nothing to widen: no step";
+}
+
+TEST_F(ChartMouse, KeysZoomAroundThePlotsMiddleAndBackspaceStepsBack)
+{
+    const QRect plot = s.chart.plotRect();
+    const int middle = plot.left() + plot.width() / 2;
+    const double fullMin = bottom->minimum();
+    const double fullMax = bottom->maximum();
+    const double centre = bottom->calcPosPoint(middle);
+
+    QTest::keyClick(&s.chart, Qt::Key_Plus);
+    EXPECT_NEAR(bottom->maximum() - bottom->minimum(), (fullMax - fullMin) / kp::kZoomStepFactor, 1e-9);
+    EXPECT_NEAR(bottom->calcPosPoint(middle), centre, 1e-9);
+    const double afterOne[] = {bottom->minimum(), bottom->maximum()};
+    QTest::keyClick(&s.chart, Qt::Key_Equal, Qt::ControlModifier);
+    const double afterTwo[] = {bottom->minimum(), bottom->maximum()};
+    EXPECT_LT(afterTwo[1] - afterTwo[0], afterOne[1] - afterOne[0]);
+    // A drag zoom is a step too.
+    press(s.chart, pixelOf(afterTwo[0] + 5, 3), Qt::LeftButton);
+    release(s.chart, pixelOf(afterTwo[1] - 5, -3), Qt::LeftButton);
+    ASSERT_EQ(s.chart.zoomSteps(), 3);
+    EXPECT_FALSE(left->isAutomatic());
+    QTest::keyClick(&s.chart, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(s.chart.zoomSteps(), 4);
+
+    // Backspace takes the steps back one at a time, the newest first.
+    QTest::keyClick(&s.chart, Qt::Key_Backspace);
+    QTest::keyClick(&s.chart, Qt::Key_Backspace);
+    EXPECT_TRUE(left->isAutomatic()) << "back before the drag";
+    EXPECT_DOUBLE_EQ(bottom->minimum(), afterTwo[0]);
+    EXPECT_DOUBLE_EQ(bottom->maximum(), afterTwo[1]);
+    QTest::keyClick(&s.chart, Qt::Key_Backspace);
+    EXPECT_DOUBLE_EQ(bottom->minimum(), afterOne[0]);
+    EXPECT_DOUBLE_EQ(bottom->maximum(), afterOne[1]);
+    QTest::keyClick(&s.chart, Qt::Key_Backspace);
+    EXPECT_FALSE(s.chart.isZoomed());
+    EXPECT_DOUBLE_EQ(bottom->minimum(), fullMin);
+    EXPECT_FALSE(s.chart.stepBackZoom()) << "nothing left to take back";
+
+    // Dragging up-left undoes every step at once, and leaves no step to take back.
+    QTest::keyClick(&s.chart, Qt::Key_Plus);
+    QTest::keyClick(&s.chart, Qt::Key_Plus);
     press(s.chart, QPoint(300, 200), Qt::LeftButton);
-    release(s.chart, QPoint(305, 203), Qt::LeftButton);
-    EXPECT_FALSE(s.chart.isZoomed()) << "tiny drag";
+    release(s.chart, QPoint(250, 150), Qt::LeftButton);
+    EXPECT_FALSE(s.chart.isZoomed());
+    EXPECT_EQ(s.chart.zoomSteps(), 0);
 }
 
 TEST_F(ChartMouse, RightDragScrollsBothAxesAndMovesAreStillReported)

@@ -1,10 +1,12 @@
 // The window's exports read back, on a screen of device pixel ratio 2 (QT_SCALE_FACTOR=2, set for
-// this binary in CMakeLists.txt): the PNG of Ctrl+S at the chart's size times that ratio, a valid
-// image with the chart on it; the CSV of the report's 30 days (with the forecast shown after it
+// this binary in CMakeLists.txt): the PNG of Ctrl+S at the chart's width times that ratio, a valid
+// image with the chart on it, without the markers and the readout of the moment, above a caption
+// band; the CSV of the report's 30 days (with the forecast shown after it
 // and without) and of "All" with their header, kinds and each value as its source wrote it.
 #include "app/historyrange.h"
 #include "tests/common/failurerecorder.h"
 #include "tests/viewer/historywindowsupport.h"
+#include "viewer/chartexport.h"
 
 #include <QFile>
 #include <QImage>
@@ -92,7 +94,10 @@ TEST_F(WindowExport, PngHasTheChartsSizeTimesTheDevicePixelRatio)
     {
         HistoryRange range;
         const char* file;
-    } cases[] = {{HistoryRange::Report, "report.png"}, {HistoryRange::All, "all.png"}};
+        const char* source; // the caption's source starts so
+        const char* from;   // the caption's range starts so
+    } cases[] = {{HistoryRange::Report, "report.png", "NOAA SWPC report issued ", "15.11.2026 00:00 – "},
+                 {HistoryRange::All, "all.png", "Kp record: GFZ Potsdam (CC BY 4.0)", "01.01.1932 00:00 – "}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         auto form = pressedForm(QString::fromLatin1(c.file));
@@ -107,20 +112,74 @@ TEST_F(WindowExport, PngHasTheChartsSizeTimesTheDevicePixelRatio)
         EXPECT_EQ(reader.format(), QByteArray("png"));
         const QImage image = reader.read();
         ASSERT_FALSE(image.isNull()) << reader.errorString().toStdString();
-        EXPECT_EQ(image.size(), form->ch->size() * kRatio);
+        EXPECT_EQ(image.width(), form->ch->width() * kRatio);
+        EXPECT_GT(image.height(), form->ch->height() * kRatio) << "no caption band";
         // The chart is on it: its background, curves, lines and text make many colours.
         QSet<QRgb> colours;
-        for (int y = 0; y < image.height(); y += 3) {
+        for (int y = 0; y < form->ch->height() * kRatio; y += 3) {
             for (int x = 0; x < image.width(); x += 3)
                 colours.insert(image.pixel(x, y));
         }
         EXPECT_GT(colours.size(), 8);
+        const kp::ExportCaption caption = kp::exportCaption(
+            kp::captionFacts(form->model(), form->ch->look().title, form->ch->bottomAxis().minimum(),
+                             form->ch->bottomAxis().maximum()),
+            folder.settings().formatSettings);
+        EXPECT_TRUE(caption.source.startsWith(QString::fromUtf8(c.source))) << caption.source.toStdString();
+        EXPECT_TRUE(caption.range.startsWith(QString::fromUtf8(c.from))) << caption.range.toStdString();
     }
     // The button does what the key does.
     auto form = pressedForm(QStringLiteral("button.png"));
     form->pngButton->click();
     const QImage image(answer.path);
-    EXPECT_EQ(image.size(), form->ch->size() * kRatio);
+    EXPECT_EQ(image.width(), form->ch->width() * kRatio);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(" | ").toStdString();
+}
+
+// The rows of an image whose pixels are not all the band's black.
+int inkedRows(const QImage& image, int fromRow, int toRow)
+{
+    int rows = 0;
+    for (int y = fromRow; y < toRow; ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) > 0x60) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// With the pointer on the curve (the markers moved there, the readout's overlay beside it), the
+// PNG holds the chart as it would be without them: pixel for pixel the plain drawing, which is not
+// the drawing on the screen; under it the caption band's lines.
+TEST_F(WindowExport, PngLeavesOutTheMomentAndHasACaption)
+{
+    auto form = pressedForm(QStringLiteral("plain.png"));
+    const QPoint onCurve(form->ch->bottomAxis().calcPosValue(120), form->ch->leftAxis().calcPosValue(2));
+    form->chMouseMove(Qt::NoModifier, onCurve.x(), onCurve.y());
+    QApplication::processEvents();
+    ASSERT_GE(form->readoutState().MouseX, 2);
+    form->pngButton->click();
+    const QImage image = QImage(answer.path).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(image.isNull());
+
+    const QImage plain = kp::plainChartImage(*form->ch).convertToFormat(QImage::Format_RGB32);
+    const QImage shown = kp::chartImage(*form->ch).convertToFormat(QImage::Format_RGB32);
+    const QImage chartPart = image.copy(QRect(QPoint(0, 0), plain.size()));
+    EXPECT_TRUE(chartPart == plain) << "the chart in the PNG is not the plain drawing";
+    EXPECT_FALSE(chartPart == shown) << "the screen's drawing has the markers and the overlay";
+
+    // Three lines of text in the band: title, range with the zone, source.
+    const int bandTop = plain.height();
+    EXPECT_GE(inkedRows(image, bandTop + 1, image.height()), 3 * 6);
+    const kp::ExportCaption caption = kp::exportCaption(
+        kp::captionFacts(form->model(), form->ch->look().title, form->ch->bottomAxis().minimum(),
+                         form->ch->bottomAxis().maximum()),
+        folder.settings().formatSettings);
+    EXPECT_EQ(caption.range, QStringLiteral("15.11.2026 00:00 – 14.12.2026 21:00"));
+    EXPECT_TRUE(caption.source.startsWith(QStringLiteral("NOAA SWPC report issued "))) << caption.source.toStdString();
     EXPECT_TRUE(failures.isEmpty()) << failures.join(" | ").toStdString();
 }
 

@@ -12,6 +12,7 @@
 #include "viewer/rangechoice.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTest>
@@ -152,6 +153,37 @@ TEST_F(HistoryWindow, TheStoreIsReadAfterTheFirstPaint)
     EXPECT_TRUE(form.summaryText().contains(QStringLiteral("Nothing is stored yet")))
         << form.summaryText().toStdString();
     EXPECT_EQ(form.Series1->count(), 0);
+}
+
+// "1 year" after a record that ends years ago: the summary says what the history holds and up to
+// when (not how to load the record, which is loaded), whole at the window's design size.
+TEST_F(HistoryWindow, AYearPastTheRecordSaysWhatTheHistoryHolds)
+{
+    constexpr QSize kDesignSize(806, 375);
+    ASSERT_TRUE(kptest::storeRuns(folder.storePath(), {kRecordYears}));
+    auto form = shown();
+    form->resize(kDesignSize);
+    choose(*form, HistoryRange::Year);
+    EXPECT_EQ(form->Series1->count(), 0);
+    const QString text = form->summaryText();
+    EXPECT_TRUE(text.contains(QStringLiteral("The history holds values from 01.01.1932 to 31.12.1933 (UTC), "
+                                             "none in the last year")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Load the record"))) << text.toStdString();
+
+    QApplication::processEvents();
+    const auto* summary = form->findChild<QLabel*>(QStringLiteral("summary"));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(form->size(), kDesignSize);
+    EXPECT_GE(summary->height(), summary->heightForWidth(summary->width())) << "the summary is cut off";
+
+    // With nothing stored at all it still says how to fill the history.
+    kptest::HistoryFolder empty;
+    auto fresh = shown(empty.settings());
+    choose(*fresh, HistoryRange::Year);
+    EXPECT_TRUE(fresh->summaryText().contains(QStringLiteral("Nothing is stored for the last year yet")))
+        << fresh->summaryText().toStdString();
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(" | ").toStdString();
 }
 
 // Each range's title, and the record's credit in the summary line exactly when record values are
