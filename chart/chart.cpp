@@ -1,5 +1,6 @@
 #include "chart/chart.h"
 
+#include "chart/chartaccessible.h"
 #include "chart/hittest.h"
 #include "platform/failure.h"
 
@@ -26,6 +27,7 @@ Chart::Chart(QWidget* parent)
     look_.legendFont = look_.titleFont;
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    installChartAccessibility();
 }
 
 Chart::~Chart() = default;
@@ -88,6 +90,7 @@ void Chart::setTitle(const QStringList& lines)
 {
     look_.title = lines;
     settingChanged();
+    announceChartChange(*this, QAccessible::NameChanged);
 }
 
 void Chart::setNowLine(std::optional<double> x)
@@ -111,13 +114,29 @@ QRect Chart::plotRect() const
 QPointF Chart::cursorValues(const Series& /*series*/) const
 {
     // Every series is shown on the bottom and the left axis.
-    const QPoint pixel = mapFromGlobal(QCursor::pos());
+    const QPoint pixel = pointerPixel();
     return {bottom_.calcPosPoint(pixel.x()), left_.calcPosPoint(pixel.y())};
 }
 
 int Chart::hitTest(const Series& series) const
 {
-    return hitTestAt(series, mapFromGlobal(QCursor::pos()));
+    return hitTestAt(series, pointerPixel());
+}
+
+QPoint Chart::pointerPixel() const
+{
+    return pointerStandIn_ ? *pointerStandIn_ : mapFromGlobal(QCursor::pos());
+}
+
+void Chart::movePointerTo(QPoint pixel, Qt::KeyboardModifiers modifiers)
+{
+    struct Reset
+    {
+        std::optional<QPoint>& standIn;
+        ~Reset() { standIn.reset(); }
+    } reset{pointerStandIn_};
+    pointerStandIn_ = pixel;
+    emit mouseMoved(modifiers, pixel.x(), pixel.y());
 }
 
 int Chart::hitTestAt(const Series& series, QPoint clientPixel) const
@@ -158,6 +177,7 @@ void Chart::rangeChanged()
 {
     renderer_.rangesChanged();
     markForRepaint();
+    announceChartChange(*this, QAccessible::DescriptionChanged); // the range shown is described
 }
 
 void Chart::markForRepaint()

@@ -4,7 +4,9 @@
 // the cached layer, the now line, the point series and the after-paint overlay, so it costs the
 // same whatever the number of points, and moving a marker inside the ranges leaves the layer as it
 // is. Zoom by dragging a rectangle with the left button (dragging up-left or a tiny drag goes back
-// to the automatic ranges); scroll by dragging with the right button.
+// to the automatic ranges); scroll by dragging with the right button. Assistive technology reads it
+// as a chart (chart/chartaccessible.h): its title, a description, and the readout as its value; a
+// keyboard cursor (chart/chartkeycursor.h) moves the readout as the pointer does.
 #pragma once
 
 #include "chart/axis.h"
@@ -23,6 +25,7 @@
 #include <QSize>
 #include <QStringList>
 #include <QWidget>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -83,6 +86,18 @@ public:
     int hitTest(const Series& series) const;
     // The same rule at a given client pixel.
     int hitTestAt(const Series& series, QPoint clientPixel) const;
+
+    // The pointer's stand-in, for the keyboard cursor: mouseMoved is raised as for a pointer at
+    // `pixel`, and while its handlers run the pointer queries (cursorValues, hitTest) answer for
+    // that pixel instead of the system pointer.
+    void movePointerTo(QPoint pixel, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+    // What assistive technology reads as the chart's value (chart/chartaccessible.h): the readout
+    // at the pointer or at the keyboard cursor, as a text and as a number (NaN: none). Each call
+    // announces a change of the value.
+    void setAccessibleReadout(const QString& text, double value = std::numeric_limits<double>::quiet_NaN());
+    const QString& accessibleReadoutText() const { return readoutText_; }
+    double accessibleReadoutValue() const { return readoutValue_; }
 
     // A complete redraw at once; afterDraw is raised inside the call.
     void repaintNow();
@@ -147,6 +162,9 @@ private:
     void rangeChanged();
     void scrollBy(QPoint delta);
     void zoomTo(const QRect& pixels);
+    // Where the pointer queries look: the keyboard cursor's pixel while it moves the readout, else
+    // the system pointer.
+    QPoint pointerPixel() const;
 
     FormatSettings format_;
     std::vector<std::unique_ptr<Series>> series_;
@@ -162,6 +180,9 @@ private:
     bool redrawPending_ = true;
     bool drawing_ = false; // inside a complete redraw (afterDraw handlers run then)
     QImage kept_;
+    std::optional<QPoint> pointerStandIn_; // set while movePointerTo raises mouseMoved
+    QString readoutText_;
+    double readoutValue_ = std::numeric_limits<double>::quiet_NaN();
 
     enum class Drag { None, Zoom, Scroll };
     Drag drag_ = Drag::None;

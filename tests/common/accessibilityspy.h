@@ -1,0 +1,66 @@
+// Records what widgets tell assistive technology: while a spy lives, QAccessible's updates go to
+// it (QAccessible::installUpdateHandler) instead of the platform's bridge. One spy at a time.
+#pragma once
+
+#include <QAccessible>
+#include <QObject>
+#include <QVariant>
+#include <vector>
+
+namespace kptest {
+
+class AccessibilitySpy
+{
+public:
+    struct Update
+    {
+        QAccessible::Event type;
+        QObject* object;
+        QVariant value; // the new value of a value change; invalid for the others
+    };
+
+    AccessibilitySpy()
+    {
+        current() = this;
+        QAccessible::installUpdateHandler(&AccessibilitySpy::record);
+        QAccessible::setActive(true);
+    }
+    ~AccessibilitySpy()
+    {
+        QAccessible::installUpdateHandler(nullptr);
+        current() = nullptr;
+    }
+    AccessibilitySpy(const AccessibilitySpy&) = delete;
+    AccessibilitySpy& operator=(const AccessibilitySpy&) = delete;
+
+    // The updates of one kind about one object, oldest first.
+    std::vector<Update> of(const QObject* object, QAccessible::Event type) const
+    {
+        std::vector<Update> found;
+        for (const Update& u : updates)
+            if (u.object == object && u.type == type)
+                found.push_back(u);
+        return found;
+    }
+    void clear() { updates.clear(); }
+
+    std::vector<Update> updates;
+
+private:
+    static AccessibilitySpy*& current()
+    {
+        static AccessibilitySpy* spy = nullptr;
+        return spy;
+    }
+    static void record(QAccessibleEvent* event)
+    {
+        if (!current())
+            return;
+        QVariant value;
+        if (event->type() == QAccessible::ValueChanged)
+            value = static_cast<QAccessibleValueChangeEvent*>(event)->value();
+        current()->updates.push_back({event->type(), event->object(), value});
+    }
+};
+
+} // namespace kptest
