@@ -1,5 +1,7 @@
 // Records what widgets tell assistive technology: while a spy lives, QAccessible's updates go to
-// it (QAccessible::installUpdateHandler) instead of the platform's bridge. One spy at a time.
+// it (QAccessible::installUpdateHandler) instead of the platform's bridge. Qt sends updates only
+// while the platform's accessibility is active, which on the offscreen platform nothing turns on:
+// the spy turns it on (as Qt's own accessibility tests do) and off again. One spy at a time.
 #pragma once
 
 #include <QAccessible>
@@ -19,17 +21,8 @@ public:
         QVariant value; // the new value of a value change; invalid for the others
     };
 
-    AccessibilitySpy()
-    {
-        current() = this;
-        QAccessible::installUpdateHandler(&AccessibilitySpy::record);
-        QAccessible::setActive(true);
-    }
-    ~AccessibilitySpy()
-    {
-        QAccessible::installUpdateHandler(nullptr);
-        current() = nullptr;
-    }
+    AccessibilitySpy();
+    ~AccessibilitySpy();
     AccessibilitySpy(const AccessibilitySpy&) = delete;
     AccessibilitySpy& operator=(const AccessibilitySpy&) = delete;
 
@@ -47,20 +40,7 @@ public:
     std::vector<Update> updates;
 
 private:
-    static AccessibilitySpy*& current()
-    {
-        static AccessibilitySpy* spy = nullptr;
-        return spy;
-    }
-    static void record(QAccessibleEvent* event)
-    {
-        if (!current())
-            return;
-        QVariant value;
-        if (event->type() == QAccessible::ValueChanged)
-            value = static_cast<QAccessibleValueChangeEvent*>(event)->value();
-        current()->updates.push_back({event->type(), event->object(), value});
-    }
+    static void record(QAccessibleEvent* event);
 };
 
 } // namespace kptest
