@@ -7,6 +7,7 @@
 #include "readout/readoutstep.h"
 #include "ui_form1.h"
 
+#include <QStringList>
 #include <cmath>
 #include <numbers>
 
@@ -24,6 +25,10 @@ constexpr int kFollowedSeries = 3; // series 0, 1 and 2; the markers are Series4
 // The demo curves: X = 0 to 300, angles in degrees, amplitude 4.
 constexpr int kDemoLast = 300;
 constexpr double kAmplitude = 4;
+
+// The keyboard cursor walks Series1; Shift moves it this many degrees.
+constexpr int kWalkedSeries = 0;
+constexpr double kLongStepDegrees = 30;
 
 // The broken vertical line leaves this many rows free above and below the pointer.
 constexpr int kVerticalGap = 20;
@@ -43,6 +48,9 @@ TForm1::TForm1(const kp::FormatSettings& formatSettings, QWidget* parent)
     sb = ui_->sb;
     sb->setPanelWidths(kPanelWidths);
     loadChartDescription();
+    chKeys = new kp::ChartKeyCursor(*ch);
+    chKeys->setSeriesIndex(kWalkedSeries);
+    chKeys->setLongStep(kLongStepDegrees);
 
     connect(ch, &kp::Chart::mouseMoved, this, &TForm1::chMouseMove);
     connect(ch, &kp::Chart::afterDraw, this, &TForm1::chAfterDraw);
@@ -93,6 +101,13 @@ void TForm1::chMouseMove(Qt::KeyboardModifiers, int X, int Y)
                 sb->setPanelText(kPanelColor, QStringLiteral("Color: ") + readout_.HitSeriesColor);
             }
         }
+        // Read out as the status bar shows it; its number is the pointer's vertical value.
+        QStringList panels;
+        for (const int panel : {kPanelX, kPanelY, kPanelTitle, kPanelColor}) {
+            if (!sb->panelText(panel).isEmpty())
+                panels << sb->panelText(panel);
+        }
+        ch->setAccessibleReadout(panels.join(QStringLiteral(", ")), ch->leftAxis().calcPosPoint(Y));
     });
 }
 

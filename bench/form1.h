@@ -3,6 +3,7 @@
 #pragma once
 
 #include "chart/chart.h"
+#include "chart/chartkeycursor.h"
 #include "chart/lineseries.h"
 #include "chart/pointseries.h"
 #include "platform/formatsettings.h"
@@ -32,6 +33,10 @@ public:
     kp::LineSeries* Series2;
     kp::LineSeries* Series3;
     kp::PointSeries* Series4;
+    // The chart's keyboard cursor: Left and Right walk Series1 point by point, with Shift 30
+    // degrees, Home and End to its first and last point shown; each move runs chMouseMove as a
+    // pointer at the point's pixel.
+    kp::ChartKeyCursor* chKeys;
 
     // Handlers, bound to their components' events when the window is made.
     void chMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);

@@ -1,6 +1,7 @@
 #include "chart/chart.h"
 
 #include "chart/autorange.h"
+#include "chart/chartaccessible.h"
 #include "chart/hittest.h"
 #include "platform/failure.h"
 
@@ -30,6 +31,7 @@ Chart::Chart(QWidget* parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus); // the zoom keys
     setAttribute(Qt::WA_OpaquePaintEvent);
+    installChartAccessibility();
 }
 
 Chart::~Chart() = default;
@@ -92,6 +94,7 @@ void Chart::setTitle(const QStringList& lines)
 {
     look_.title = lines;
     settingChanged();
+    announceChartChange(*this, QAccessible::NameChanged);
 }
 
 void Chart::setNowLine(std::optional<double> x)
@@ -115,13 +118,29 @@ QRect Chart::plotRect() const
 QPointF Chart::cursorValues(const Series& /*series*/) const
 {
     // Every series is shown on the bottom and the left axis.
-    const QPoint pixel = mapFromGlobal(QCursor::pos());
+    const QPoint pixel = pointerPixel();
     return {bottom_.calcPosPoint(pixel.x()), left_.calcPosPoint(pixel.y())};
 }
 
 int Chart::hitTest(const Series& series) const
 {
-    return hitTestAt(series, mapFromGlobal(QCursor::pos()));
+    return hitTestAt(series, pointerPixel());
+}
+
+QPoint Chart::pointerPixel() const
+{
+    return pointerStandIn_ ? *pointerStandIn_ : mapFromGlobal(QCursor::pos());
+}
+
+void Chart::movePointerTo(QPoint pixel, Qt::KeyboardModifiers modifiers)
+{
+    struct Reset
+    {
+        std::optional<QPoint>& standIn;
+        ~Reset() { standIn.reset(); }
+    } reset{pointerStandIn_};
+    pointerStandIn_ = pixel;
+    emit mouseMoved(modifiers, pixel.x(), pixel.y());
 }
 
 int Chart::hitTestAt(const Series& series, QPoint clientPixel) const
@@ -162,6 +181,7 @@ void Chart::rangeChanged()
 {
     renderer_.rangesChanged();
     markForRepaint();
+    announceChartChange(*this, QAccessible::DescriptionChanged); // the range shown is described
 }
 
 void Chart::markForRepaint()

@@ -6,7 +6,9 @@
 // is. Zoom by dragging a rectangle with the left button (dragging up-left goes back to the
 // automatic ranges; a click or a tiny drag changes nothing), by the wheel around the pointer, or
 // with the keys while the chart has the focus: "+" and "-" around the plot's middle, Backspace one
-// zoom back (chart/zoomstep.h); scroll by dragging with the right button.
+// zoom back (chart/zoomstep.h); scroll by dragging with the right button. Assistive technology reads
+// it as a chart (chart/chartaccessible.h): its title, a description, and the readout as its value; a
+// keyboard cursor (chart/chartkeycursor.h) moves the readout as the pointer does.
 #pragma once
 
 #include "chart/axis.h"
@@ -26,6 +28,7 @@
 #include <QSize>
 #include <QStringList>
 #include <QWidget>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -86,6 +89,18 @@ public:
     int hitTest(const Series& series) const;
     // The same rule at a given client pixel.
     int hitTestAt(const Series& series, QPoint clientPixel) const;
+
+    // The pointer's stand-in, for the keyboard cursor: mouseMoved is raised as for a pointer at
+    // `pixel`, and while its handlers run the pointer queries (cursorValues, hitTest) answer for
+    // that pixel instead of the system pointer.
+    void movePointerTo(QPoint pixel, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+    // What assistive technology reads as the chart's value (chart/chartaccessible.h): the readout
+    // at the pointer or at the keyboard cursor, as a text and as a number (NaN: none). Each call
+    // announces a change of the value.
+    void setAccessibleReadout(const QString& text, double value = std::numeric_limits<double>::quiet_NaN());
+    const QString& accessibleReadoutText() const { return readoutText_; }
+    double accessibleReadoutValue() const { return readoutValue_; }
 
     // A complete redraw at once; afterDraw is raised inside the call.
     void repaintNow();
@@ -167,6 +182,9 @@ private:
     // The zoom keys; false for any other key.
     bool zoomByKey(const QKeyEvent& event);
     AxisRanges currentRanges() const;
+    // Where the pointer queries look: the keyboard cursor's pixel while it moves the readout, else
+    // the system pointer.
+    QPoint pointerPixel() const;
 
     FormatSettings format_;
     std::vector<std::unique_ptr<Series>> series_;
@@ -182,6 +200,9 @@ private:
     bool redrawPending_ = true;
     bool drawing_ = false; // inside a complete redraw (afterDraw handlers run then)
     QImage kept_;
+    std::optional<QPoint> pointerStandIn_; // set while movePointerTo raises mouseMoved
+    QString readoutText_;
+    double readoutValue_ = std::numeric_limits<double>::quiet_NaN();
 
     enum class Drag { None, Zoom, Scroll };
     Drag drag_ = Drag::None;

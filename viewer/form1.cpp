@@ -13,6 +13,7 @@
 #include "viewer/historyrunner.h"
 #include "viewer/importdialog.h"
 #include "viewer/presenter.h"
+#include "viewer/spokenreadout.h"
 
 #include <QCloseEvent>
 #include <QKeySequence>
@@ -33,6 +34,10 @@ const QList<int> kPanelWidths = {70, 70, 150, 100};
 constexpr int kFollowedSeries = 3;
 // The forecast, Series5, after the markers while one is shown: no marker follows it.
 constexpr int kForecastSeries = 4;
+
+// The keyboard cursor walks the K-index curve; Shift moves it a day of three-hour values.
+constexpr int kWalkedSeries = 0;
+constexpr double kValuesPerDay = 8;
 
 // The reference lines and the markers placed at creation.
 constexpr int kReferencePoints = 241;
@@ -57,6 +62,9 @@ TForm1::TForm1(const ViewerSettings& settings, QWidget* parent)
     pointerLine->setMinimumHeight(pointerLine->fontMetrics().height() + 2 * pointerLine->margin());
     sb->setPanelWidths(kPanelWidths);
     loadChartDescription();
+    chKeys = new kp::ChartKeyCursor(*ch);
+    chKeys->setSeriesIndex(kWalkedSeries);
+    chKeys->setLongStep(kValuesPerDay);
 
     connect(ch, &kp::Chart::mouseMoved, this, &TForm1::chMouseMove);
     connect(ch, &kp::Chart::afterDraw, this, &TForm1::chAfterDraw);
@@ -149,8 +157,11 @@ void TForm1::chMouseMove(Qt::KeyboardModifiers, int X, int Y)
             sb->setPanelText(kPanelTitle, QStringLiteral("Title: ") + readout_.HitSeriesTitle);
             sb->setPanelText(kPanelColor, QStringLiteral("Color: ") + readout_.HitSeriesColor);
         };
+        double curveX = 0; // the pointer's X as the K-index curve's pass read it
         for (int i = 0; i < kFollowedSeries; ++i) {
             const kp::ReadoutStep step = kp::readoutStep(*ch, i, *Series4, readout_, fs);
+            if (i == kWalkedSeries)
+                curveX = step.x;
             if (step.onCurve)
                 showHit(*step.series);
             sb->setPanelText(kPanelX, QStringLiteral("X= ") + kp::formatFixed(step.x, fs));
@@ -164,6 +175,8 @@ void TForm1::chMouseMove(Qt::KeyboardModifiers, int X, int Y)
             estimated && kp::readoutHit(*ch, *estimated, readout_))
             showHit(*estimated);
         showPointerLine(X, Y);
+        const kp::SpokenReadout spoken = kp::spokenReadout(*Series1, Series5, curveX, fs);
+        ch->setAccessibleReadout(spoken.text, spoken.value);
     });
 }
 

@@ -24,6 +24,7 @@
 #include "app/transitions.h"
 #include "app/viewermodel.h"
 #include "chart/chart.h"
+#include "chart/chartkeycursor.h"
 #include "chart/lineseries.h"
 #include "chart/pointseries.h"
 #include "fetch/download.h"
@@ -122,6 +123,10 @@ public:
     // The forecast, "Forecast" after the four series (its index is 4): on the chart only while a
     // forecast is shown in the report's view, null otherwise.
     kp::LineSeries* Series5 = nullptr;
+    // The chart's keyboard cursor: Left and Right walk the K-index curve (Series1) value by value,
+    // with Shift a day, Home and End to its first and last value shown; each move runs
+    // chMouseMove as a pointer at the value's pixel.
+    kp::ChartKeyCursor* chKeys;
 
     // Handlers, bound to their components' events when the window is made.
     void chMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);

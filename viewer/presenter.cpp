@@ -60,6 +60,18 @@ void setNotice(QLabel& label, const QString& text)
     label.setVisible(!text.isEmpty());
 }
 
+// What the chart's accessible description says before the range it shows: the latest value and its
+// level ("Latest Kp 5- at 01.11.23 12:00 UTC, G1 minor storm."); nothing before any report.
+QString chartDescription(const std::optional<Summary>& summary)
+{
+    if (!summary || summary->latest.isEmpty())
+        return {};
+    QString text = summary->latest;
+    if (!summary->level.isEmpty())
+        text += QStringLiteral(", ") + summary->level;
+    return text + QLatin1Char('.');
+}
+
 } // namespace
 
 ViewerPresenter::ViewerPresenter(const Parts& parts)
@@ -272,6 +284,8 @@ void ViewerPresenter::drawTexts(const ViewerModel& model)
     }
     if (parts_.summary.text() != summaryText)
         parts_.summary.setText(summaryText);
+    if (const QString description = chartDescription(summary); parts_.chart.accessibleDescription() != description)
+        parts_.chart.setAccessibleDescription(description);
 
     const Notice notice = noticeOf(model);
     const QString& style = notice.style == NoticeStyle::Quiet ? kQuietNoticeStyle : kFailureNoticeStyle;

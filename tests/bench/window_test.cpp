@@ -4,6 +4,7 @@
 #include "tests/common/failurerecorder.h"
 #include "tests/common/testsupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
@@ -224,6 +225,50 @@ TEST_F(BenchWindow, ScrolledPastAThousandIsNoFailure)
     EXPECT_TRUE(failures.isEmpty()) << failures.join(" | ").toStdString();
     EXPECT_EQ(form->sb->panelText(0), QStringLiteral("X= 1,000"));
     EXPECT_DOUBLE_EQ(form->Series4->x(0), 1000);
+}
+
+} // namespace
+
+namespace {
+
+// The keyboard cursor walks Series1 and runs the bench's readout as the mouse at the point's
+// pixel would; the chart's value reads the status bar's texts.
+TEST_F(BenchWindow, KeysMoveTheReadoutAsTheMouseAtThePointsPixel)
+{
+    auto form = makeForm();
+    QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(form->ch);
+    ASSERT_NE(chart, nullptr);
+    const auto panels = [&] {
+        QStringList texts;
+        for (int i = 0; i < form->sb->panelCount(); ++i)
+            texts << form->sb->panelText(i);
+        return texts;
+    };
+    struct Case
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int index;
+    };
+    const Case cases[] = {{Qt::Key_Right, Qt::NoModifier, 0},   {Qt::Key_Right, Qt::ShiftModifier, 30},
+                          {Qt::Key_Right, Qt::NoModifier, 31},  {Qt::Key_End, Qt::NoModifier, 300},
+                          {Qt::Key_Left, Qt::ShiftModifier, 270}, {Qt::Key_Home, Qt::NoModifier, 0}};
+    for (const Case& c : cases) {
+        QTest::keyClick(form->ch, c.key, c.modifiers);
+        ASSERT_EQ(form->chKeys->index(), c.index);
+        const QStringList byKey = panels();
+        const double markerX = form->Series4->x(0);
+        const QString value = chart->text(QAccessible::Value);
+        QStringList shown = byKey.mid(0, 4);
+        shown.removeAll(QString());
+        EXPECT_EQ(value, shown.join(QStringLiteral(", "))) << c.index;
+        EXPECT_EQ(form->Series4->y(0), form->Series1->y(c.index)) << c.index << ": marker 0 on the point";
+        movePointer(*form, form->chKeys->pixelOf(c.index));
+        EXPECT_EQ(panels(), byKey) << c.index;
+        EXPECT_EQ(form->Series4->x(0), markerX) << c.index;
+        EXPECT_EQ(chart->text(QAccessible::Value), value) << c.index;
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(" | ").toStdString();
 }
 
 } // namespace
