@@ -9,8 +9,8 @@ namespace kp {
 
 bool heldBack(const ClosedAlert& closed, StormLevel level, const QDateTime& now)
 {
-    return closed.until.isValid() && now < closed.until &&
-           now.secsTo(closed.until) <= kClosedAlertSeconds && level <= closed.level;
+    return closed.until.isValid() && now < closed.until && now.secsTo(closed.until) <= kClosedAlertSeconds &&
+           level <= closed.level;
 }
 
 AlertDecision decideAlert(const QDateTime& now, const std::vector<KIndexPoint>& points,

@@ -78,9 +78,9 @@ struct AlertMessage
     bool forecast = false;  // about the forecast (app/forecastalert.h), not a measured value
     bool estimated = false; // about NOAA's estimate (app/earlyalert.h), not a measured value
     StormLevel level = StormLevel::Quiet;
-    QDateTime moment{}; // the alerted value's interval (the forecast's first interval at its level)
+    QDateTime moment{};   // the alerted value's interval (the forecast's first interval at its level)
     QDateTime crossing{}; // the crossing it belongs to: where the run began (a forecast: its issue
-                        // time); a rise within one crossing replaces the notification it stands in
+                          // time); a rise within one crossing replaces the notification it stands in
 };
 
 AlertMessage alertMessage(const AlertDecision& decision, const FormatSettings& fs);

@@ -128,7 +128,8 @@ void Notifier::notify(QDBusConnection bus, const AlertMessage& message, bool act
 {
     const QString key = connectionKey(bus);
     const NotifyOptions options{standingFor(key, message), actions};
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(notifyCall(message, options), kNotifyTimeoutMs), this);
+    auto* watcher =
+        new QDBusPendingCallWatcher(bus.asyncCall(notifyCall(message, options), kNotifyTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, key, message](QDBusPendingCallWatcher* call) {
                 call->deleteLater();
@@ -168,7 +169,8 @@ uint Notifier::standingFor(const QString& bus, const AlertMessage& message) cons
         return 0;
     // The measured values and the estimate share their crossings; the forecast has its own.
     for (auto s = standing_.rbegin(); s != standing_.rend(); ++s) {
-        if (s->bus == bus && s->message.forecast == message.forecast && s->message.crossing == message.crossing)
+        if (s->bus == bus && s->message.forecast == message.forecast &&
+            s->message.crossing == message.crossing)
             return s->id;
     }
     return 0;

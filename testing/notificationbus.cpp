@@ -65,7 +65,8 @@ MockService notificationService()
 MockService notificationService(const QStringList& capabilities)
 {
     MockService service = notificationService();
-    service.parameters = QStringLiteral("{\"capabilities\": \"%1\"}").arg(capabilities.join(QLatin1Char(' ')));
+    service.parameters =
+        QStringLiteral("{\"capabilities\": \"%1\"}").arg(capabilities.join(QLatin1Char(' ')));
     return service;
 }
 

@@ -260,8 +260,8 @@ private:
     kp::Download forecastDownload_;
     kp::BackgroundJob nowJob_;
     std::unique_ptr<kp::HistoryRunner> history_;
-    QCursor memoCursor_; // the text area's own cursor, back after a press
-    bool busy_ = false;  // the busy pointer shows (a press runs)
+    QCursor memoCursor_;   // the text area's own cursor, back after a press
+    bool busy_ = false;    // the busy pointer shows (a press runs)
     bool centred_ = false; // placed: centred once shown, or given its kept geometry
 
     QTimer watchTimer_;

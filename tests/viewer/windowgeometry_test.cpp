@@ -27,7 +27,7 @@ TEST(RestoredGeometry, OnTheScreenThatHoldsItsCentreAndInsideIt)
         {"on the first screen", QRect(100, 80, 806, 375), QRect(100, 80, 806, 375)},
         {"on the second screen", QRect(2000, 300, 700, 400), QRect(2000, 300, 700, 400)},
         {"across both, centre on the second", QRect(1800, 300, 700, 400), QRect(1920, 300, 700, 400)},
-        {"sticking out below", QRect(100, 900, 806, 375), QRect(100, 675, 806, 375)},
+        {"sticking out below", QRect(100, 800, 806, 375), QRect(100, 675, 806, 375)},
         {"larger than its screen", QRect(1930, 210, 2000, 1100), QRect(1920, 200, 1280, 1000)},
         {"above the second screen, beside the first", QRect(2500, 0, 400, 100), std::nullopt},
         {"on a screen unplugged since", QRect(-1500, 100, 806, 375), std::nullopt},
@@ -69,11 +69,11 @@ TEST_F(KeptWindowGeometry, FirstStartClosedMovedAndOpenedAgain)
         auto form = kptest::shownForm(settings());
         expectFirstPlacement(*form);
         EXPECT_EQ(settingsFile().windowGeometry(), std::nullopt);
-        form->setGeometry(QRect(available().topLeft() + QPoint(30, 40), QSize(640, 360)));
+        form->setGeometry(QRect(available().topLeft() + QPoint(30, 40), QSize(720, 420)));
         QApplication::processEvents();
         form->close();
     }
-    const kp::WindowGeometry moved{QRect(available().topLeft() + QPoint(30, 40), QSize(640, 360)), false};
+    const kp::WindowGeometry moved{QRect(available().topLeft() + QPoint(30, 40), QSize(720, 420)), false};
     EXPECT_EQ(settingsFile().windowGeometry(), moved);
 
     auto again = kptest::shownForm(settings());
@@ -83,7 +83,7 @@ TEST_F(KeptWindowGeometry, FirstStartClosedMovedAndOpenedAgain)
 
 TEST_F(KeptWindowGeometry, MaximisedComesBackMaximisedWithItsNormalGeometry)
 {
-    const QRect normal(available().topLeft() + QPoint(20, 30), QSize(600, 300));
+    const QRect normal(available().topLeft() + QPoint(20, 30), QSize(720, 420));
     ASSERT_TRUE(settingsFile().setWindowGeometry({normal, true}));
     {
         auto form = kptest::shownForm(settings());
@@ -97,8 +97,8 @@ TEST_F(KeptWindowGeometry, MaximisedComesBackMaximisedWithItsNormalGeometry)
 TEST_F(KeptWindowGeometry, OffEveryScreenOrDamagedGivesTheFirstPlacement)
 {
     const QRect screens = QGuiApplication::primaryScreen()->virtualGeometry();
-    ASSERT_TRUE(settingsFile().setWindowGeometry(
-        {QRect(screens.right() + 500, screens.top() + 10, 700, 400), true}));
+    ASSERT_TRUE(
+        settingsFile().setWindowGeometry({QRect(screens.right() + 500, screens.top() + 10, 700, 400), true}));
     auto form = kptest::shownForm(settings());
     expectFirstPlacement(*form);
     form.reset();
