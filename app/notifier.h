@@ -13,6 +13,7 @@
 
 #include "app/alert.h"
 
+#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QObject>
 #include <QString>

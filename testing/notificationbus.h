@@ -34,7 +34,7 @@ struct MockService
     QString dbusmockTemplate; // a template of dbusmock's, or the path of a template file
     QString name;
     QString path;
-    QString parameters; // the template's parameters as JSON; empty: its defaults
+    QString parameters{}; // the template's parameters as JSON; empty: its defaults
 };
 
 // The notification service with its default capabilities (no actions).

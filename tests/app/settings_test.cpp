@@ -237,8 +237,7 @@ TEST_F(SettingsFileTest, WindowGeometryReadsBackAndADamagedOneIsNone)
                   geometry.maximized ? QStringLiteral("10 20 900 500 maximized")
                                      : QStringLiteral("-1200 40 806 375"));
     }
-    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('
-').toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 
     for (const char* value : {"10 20 900", "10 20 0 500", "10 20 900 500 minimized", "a b c d", "\"\"",
                               "1 2 3 4 5 6"}) {
