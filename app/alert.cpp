@@ -7,6 +7,12 @@
 
 namespace kp {
 
+bool heldBack(const ClosedAlert& closed, StormLevel level, const QDateTime& now)
+{
+    return closed.until.isValid() && now < closed.until && now.secsTo(closed.until) <= kClosedAlertSeconds &&
+           level <= closed.level;
+}
+
 AlertDecision decideAlert(const QDateTime& now, const std::vector<KIndexPoint>& points,
                           AlertThreshold threshold, const AlertState& kept)
 {
@@ -42,11 +48,14 @@ AlertDecision decideAlert(const QDateTime& now, const std::vector<KIndexPoint>& 
     const bool alertedInRun = keptTrusted && kept.moment >= runStart;
     if (alertedInRun && level <= kept.level)
         return decision;
+    if (heldBack(kept.closed, level, now))
+        return decision;
     decision.fire = true;
     decision.value = point.y;
     decision.moment = point.moment.toUTC();
     decision.level = level;
-    decision.nextState = {decision.moment, level};
+    decision.crossing = runStart.toUTC();
+    decision.nextState = {decision.moment, level, kept.closed};
     return decision;
 }
 
@@ -64,6 +73,9 @@ AlertMessage alertMessage(const AlertDecision& decision, const FormatSettings& f
     message.body = QStringLiteral("%1 (%2) in the three hours from %3.")
                        .arg(value, level, utcMomentText(decision.moment, fs));
     message.critical = decision.level >= StormLevel::G4;
+    message.level = decision.level;
+    message.moment = decision.moment;
+    message.crossing = decision.crossing;
     return message;
 }
 

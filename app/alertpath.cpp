@@ -15,4 +15,13 @@ void keepAlertState(SettingsFile& settings, const SendAlert& alert)
     }
 }
 
+void keepClosedAlert(SettingsFile& settings, const AlertMessage& message, const QDateTime& now)
+{
+    const ClosedAlert closed{message.level, now.toUTC().addSecs(kClosedAlertSeconds)};
+    if (message.forecast)
+        settings.setClosedForecastAlert(closed);
+    else
+        settings.setClosedAlert(closed);
+}
+
 } // namespace kp

@@ -12,4 +12,8 @@ namespace kp {
 // Keeps the state an alert leaves, under its source's keys.
 void keepAlertState(SettingsFile& settings, const SendAlert& alert);
 
+// Keeps that the user closed the alert's notification at `now`: for a day, no alert of its kind
+// (the forecast's, or the measured values' and the estimate's) at its level or below is sent.
+void keepClosedAlert(SettingsFile& settings, const AlertMessage& message, const QDateTime& now);
+
 } // namespace kp

@@ -76,6 +76,7 @@ EarlyAlertDecision decideEarlyAlert(const QDateTime& now, const std::vector<KInd
     decision.fire = true;
     decision.estimate = newest;
     decision.level = measured.level;
+    decision.crossing = measured.crossing;
     decision.nextState = measured.nextState;
     return decision;
 }
@@ -106,6 +107,9 @@ AlertMessage earlyAlertMessage(const EarlyAlertDecision& decision, const FormatS
             .arg(utcMomentText(decision.nextState.moment, fs), level, thirdsText(decision.estimate.value));
     message.critical = decision.level >= StormLevel::G4;
     message.estimated = true;
+    message.level = decision.level;
+    message.moment = decision.nextState.moment;
+    message.crossing = decision.crossing;
     return message;
 }
 

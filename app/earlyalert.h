@@ -24,6 +24,7 @@ struct EarlyAlertDecision
     bool fire = false;
     NowcastPoint estimate; // the newest estimate, when fire
     StormLevel level = StormLevel::Quiet;
+    QDateTime crossing{}; // where the run it belongs to began (the measured values' rule's)
     AlertState nextState; // what to keep (the state given when nothing fired)
 };
 

@@ -29,12 +29,14 @@ ForecastAlertDecision decideForecastAlert(const QDateTime& now, const std::vecto
     }
     if (!highest || stormLevel(highest->y) < *threshold)
         return decision;
+    if (heldBack(kept.closed, stormLevel(highest->y), now))
+        return decision; // its notification at this level was closed by the user
     decision.fire = true;
     decision.value = highest->y;
     decision.moment = highest->moment.toUTC();
     decision.level = stormLevel(highest->y);
     decision.issued = issued->toUTC();
-    decision.nextState = {decision.issued};
+    decision.nextState = {decision.issued, kept.closed};
     return decision;
 }
 
@@ -55,6 +57,9 @@ AlertMessage forecastAlertMessage(const ForecastAlertDecision& decision, const F
                             utcMomentText(decision.issued, fs));
     message.critical = decision.level >= StormLevel::G4;
     message.forecast = true;
+    message.level = decision.level;
+    message.moment = decision.moment;
+    message.crossing = decision.issued;
     return message;
 }
 

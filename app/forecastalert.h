@@ -22,7 +22,8 @@ namespace kp {
 // What was alerted last for a forecast.
 struct ForecastAlertState
 {
-    QDateTime issued; // the alerted forecast's issue time, UTC; invalid when none was
+    QDateTime issued;     // the alerted forecast's issue time, UTC; invalid when none was
+    ClosedAlert closed{}; // a forecast's notification the user closed (kept apart, as the measured one's)
 
     bool operator==(const ForecastAlertState&) const = default;
 };

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QVariantMap>
+#include <algorithm>
 #include <optional>
 #include <unistd.h>
 
@@ -21,6 +22,10 @@ constexpr uchar kUrgencyNormal = 1;
 constexpr uchar kUrgencyCritical = 2;
 constexpr int kServerExpiry = -1;
 const QString kConnectionPrefix = QStringLiteral("kpviewer-notifications ");
+const QString kActionsCapability = QStringLiteral("actions");
+const QString kDefaultAction = QStringLiteral("default");
+const QString kShowAction = QStringLiteral("show");
+const QString kShowLabel = QStringLiteral("Show");
 
 // A connection to the session bus, kept per address; nullopt when there is no bus to reach.
 std::optional<QDBusConnection> sessionBus()
@@ -38,6 +43,13 @@ std::optional<QDBusConnection> sessionBus()
     if (!connection.isConnected())
         return std::nullopt;
     return connection;
+}
+
+// A connection as it is now: its name and the unique name the bus gave it (a connection made anew
+// under the same name after its bus went away is another one).
+QString connectionKey(const QDBusConnection& bus)
+{
+    return bus.name() + QLatin1Char('\n') + bus.baseService();
 }
 
 bool tookIt(const QDBusMessage& reply)
@@ -63,15 +75,20 @@ QString sessionBusAddress()
     return QString();
 }
 
-QDBusMessage notifyCall(const AlertMessage& message)
+QStringList alertActions()
+{
+    return {kDefaultAction, kShowLabel, kShowAction, kShowLabel};
+}
+
+QDBusMessage notifyCall(const AlertMessage& message, const NotifyOptions& options)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("urgency"),
                  QVariant::fromValue<uchar>(message.critical ? kUrgencyCritical : kUrgencyNormal));
     hints.insert(QStringLiteral("desktop-entry"), kAppName);
-    call << kAppName << uint(0) << kIcon << message.summary << message.body << QStringList() << hints
-         << kServerExpiry;
+    call << kAppName << options.replacesId << kIcon << message.summary << message.body
+         << (options.actions ? alertActions() : QStringList()) << hints << kServerExpiry;
     return call;
 }
 
@@ -94,12 +111,93 @@ void Notifier::send(const AlertMessage& message)
             this, [this, message] { emit sent(message, false); }, Qt::QueuedConnection);
         return;
     }
-    auto* watcher = new QDBusPendingCallWatcher(bus->asyncCall(notifyCall(message), kNotifyTimeoutMs), this);
+    listen(*bus);
+    const QDBusMessage capabilities =
+        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"));
+    auto* watcher = new QDBusPendingCallWatcher(bus->asyncCall(capabilities, kNotifyTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, message](QDBusPendingCallWatcher* call) {
+            [this, connection = *bus, message](QDBusPendingCallWatcher* call) {
                 call->deleteLater();
-                emit sent(message, !call->isError());
+                const QDBusPendingReply<QStringList> reply = *call;
+                // A service that does not say what it offers still takes the alert, without actions.
+                notify(connection, message, !reply.isError() && reply.value().contains(kActionsCapability));
             });
+}
+
+void Notifier::notify(QDBusConnection bus, const AlertMessage& message, bool actions)
+{
+    const QString key = connectionKey(bus);
+    const NotifyOptions options{standingFor(key, message), actions};
+    auto* watcher =
+        new QDBusPendingCallWatcher(bus.asyncCall(notifyCall(message, options), kNotifyTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, key, message](QDBusPendingCallWatcher* call) {
+                call->deleteLater();
+                const QDBusPendingReply<uint> reply = *call;
+                if (!reply.isError())
+                    remember(key, reply.value(), message);
+                emit sent(message, !reply.isError());
+            });
+}
+
+void Notifier::listen(QDBusConnection& bus)
+{
+    const QString key = connectionKey(bus);
+    if (listening_.contains(key))
+        return;
+    listening_ << key;
+    bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+                SLOT(actionInvoked(uint, QString)));
+    bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
+                SLOT(notificationClosed(uint, uint)));
+}
+
+void Notifier::remember(const QString& bus, uint id, const AlertMessage& message)
+{
+    const auto same = std::find_if(standing_.begin(), standing_.end(),
+                                   [&](const Standing& s) { return s.bus == bus && s.id == id; });
+    if (same != standing_.end())
+        standing_.erase(same); // replaced: it stands for the newer alert now
+    standing_.push_back({bus, id, message});
+    if (standing_.size() > std::size_t(kMaxRemembered))
+        standing_.erase(standing_.begin());
+}
+
+uint Notifier::standingFor(const QString& bus, const AlertMessage& message) const
+{
+    if (!message.crossing.isValid())
+        return 0;
+    // The measured values and the estimate share their crossings; the forecast has its own.
+    for (auto s = standing_.rbegin(); s != standing_.rend(); ++s) {
+        if (s->bus == bus && s->message.forecast == message.forecast &&
+            s->message.crossing == message.crossing)
+            return s->id;
+    }
+    return 0;
+}
+
+void Notifier::actionInvoked(uint id, const QString& action)
+{
+    if (action != kDefaultAction && action != kShowAction)
+        return;
+    for (const Standing& s : standing_) {
+        if (s.id == id) {
+            emit shown(s.message);
+            return;
+        }
+    }
+}
+
+void Notifier::notificationClosed(uint id, uint reason)
+{
+    const auto closed =
+        std::find_if(standing_.begin(), standing_.end(), [&](const Standing& s) { return s.id == id; });
+    if (closed == standing_.end())
+        return;
+    const AlertMessage message = closed->message;
+    standing_.erase(closed); // a rise after it is a notification of its own
+    if (reason == kClosedByUser)
+        emit closedByUser(message);
 }
 
 } // namespace kp

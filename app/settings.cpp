@@ -29,6 +29,12 @@ const QString kLastMomentKey = QStringLiteral("alerts/lastMoment");
 const QString kLastLevelKey = QStringLiteral("alerts/lastLevel");
 const QString kChartRangeKey = QStringLiteral("chart/range");
 const QString kLastForecastIssueKey = QStringLiteral("alerts/lastForecastIssue");
+const QString kClosedLevelKey = QStringLiteral("alerts/closedLevel");
+const QString kClosedUntilKey = QStringLiteral("alerts/closedUntil");
+const QString kForecastClosedLevelKey = QStringLiteral("alerts/forecastClosedLevel");
+const QString kForecastClosedUntilKey = QStringLiteral("alerts/forecastClosedUntil");
+const QString kWindowGeometryKey = QStringLiteral("window/geometry");
+const QString kMaximized = QStringLiteral("maximized");
 
 // The largest settings file written: far more than the keys above ever take.
 constexpr qint64 kMaxSettingsSize = 1024 * 1024;
@@ -204,11 +210,13 @@ WatchSettings SettingsFile::watchSettings() const
 
 AlertState SettingsFile::alertState() const
 {
+    AlertState state;
+    state.closed = closedAlert(kClosedLevelKey, kClosedUntilKey);
     const Reader file(path_, warn_);
     const std::optional<QString> momentText = file.text(kLastMomentKey);
     const std::optional<QString> levelText = file.text(kLastLevelKey);
     if (!momentText && !levelText)
-        return {};
+        return state;
     const QDateTime moment = keptMoment(momentText.value_or(QString()));
     const std::optional<StormLevel> level = levelFromKey(levelText.value_or(QString()));
     if (!moment.isValid() || !level) {
@@ -217,9 +225,54 @@ AlertState SettingsFile::alertState() const
             file.outOfRange(kLastMomentKey, momentText.value_or(QString()), QStringLiteral("none"));
         if (!level)
             file.outOfRange(kLastLevelKey, levelText.value_or(QString()), QStringLiteral("none"));
+        return state;
+    }
+    state.moment = moment.toUTC();
+    state.level = *level;
+    return state;
+}
+
+ClosedAlert SettingsFile::closedAlert(const QString& levelKey, const QString& untilKey) const
+{
+    const Reader file(path_, warn_);
+    const std::optional<QString> levelText = file.text(levelKey);
+    const std::optional<QString> untilText = file.text(untilKey);
+    if (!levelText && !untilText)
+        return {};
+    const QDateTime until = keptMoment(untilText.value_or(QString()));
+    const std::optional<StormLevel> level = levelFromKey(levelText.value_or(QString()));
+    if (!until.isValid() || !level) {
+        // Half a closing is none.
+        if (!until.isValid())
+            file.outOfRange(untilKey, untilText.value_or(QString()), QStringLiteral("none"));
+        if (!level)
+            file.outOfRange(levelKey, levelText.value_or(QString()), QStringLiteral("none"));
         return {};
     }
-    return {moment.toUTC(), *level};
+    return {*level, until.toUTC()};
+}
+
+bool SettingsFile::setClosedAlert(const ClosedAlert& closed)
+{
+    return setClosedAlert(kClosedLevelKey, kClosedUntilKey, closed);
+}
+
+bool SettingsFile::setClosedForecastAlert(const ClosedAlert& closed)
+{
+    return setClosedAlert(kForecastClosedLevelKey, kForecastClosedUntilKey, closed);
+}
+
+bool SettingsFile::setClosedAlert(const QString& levelKey, const QString& untilKey, const ClosedAlert& closed)
+{
+    return write([&](QVariantMap& file) {
+        if (closed.until.isValid()) {
+            file.insert(levelKey, thresholdKey(closed.level));
+            file.insert(untilKey, closed.until.toUTC().toString(Qt::ISODate));
+        } else {
+            file.remove(levelKey);
+            file.remove(untilKey);
+        }
+    });
 }
 
 HistoryRange SettingsFile::chartRange() const
@@ -238,16 +291,48 @@ HistoryRange SettingsFile::chartRange() const
 
 ForecastAlertState SettingsFile::forecastAlertState() const
 {
+    ForecastAlertState state;
+    state.closed = closedAlert(kForecastClosedLevelKey, kForecastClosedUntilKey);
     const Reader file(path_, warn_);
     const std::optional<QString> text = file.text(kLastForecastIssueKey);
     if (!text)
-        return {};
+        return state;
     const QDateTime issued = keptMoment(*text);
     if (!issued.isValid()) {
         file.outOfRange(kLastForecastIssueKey, *text, QStringLiteral("none"));
-        return {};
+        return state;
     }
-    return {issued.toUTC()};
+    state.issued = issued.toUTC();
+    return state;
+}
+
+std::optional<WindowGeometry> SettingsFile::windowGeometry() const
+{
+    const Reader file(path_, warn_);
+    const std::optional<QString> text = file.text(kWindowGeometryKey);
+    if (!text)
+        return std::nullopt;
+    // "x y width height", then "maximized" when it was.
+    const QStringList words = text->split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    int numbers[4] = {};
+    bool read = words.size() == 4 || (words.size() == 5 && words[4] == kMaximized);
+    for (int i = 0; read && i < 4; ++i)
+        numbers[i] = words[i].toInt(&read);
+    const QRect normal(numbers[0], numbers[1], numbers[2], numbers[3]);
+    if (!read || normal.isEmpty()) {
+        file.outOfRange(kWindowGeometryKey, *text, QStringLiteral("none"));
+        return std::nullopt;
+    }
+    return WindowGeometry{normal, words.size() == 5};
+}
+
+bool SettingsFile::setWindowGeometry(const WindowGeometry& geometry)
+{
+    const QRect& r = geometry.normal;
+    QString text = QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    if (geometry.maximized)
+        text += QLatin1Char(' ') + kMaximized;
+    return write([&](QVariantMap& file) { file.insert(kWindowGeometryKey, text); });
 }
 
 bool SettingsFile::setWatchSettings(const WatchSettings& settings)

@@ -13,6 +13,12 @@
 //   alerts/lastLevel      active | G1 ... G5, the level alerted then
 //   alerts/lastForecastIssue  the issue time of the last forecast alerted, ISO 8601 UTC (apart from
 //                         the two above: the forecast's alert and the measured values' keep their own)
+//   alerts/closedLevel    active | G1 ... G5: the level of the last alert notification the user
+//   alerts/closedUntil    closed, and until when (ISO 8601 UTC, a day later) no alert at that level
+//                         or below is sent
+//   alerts/forecastClosedLevel, alerts/forecastClosedUntil   the same for the forecast's alerts
+//   window/geometry       "x y width height" of the window's client area in desktop pixels (when
+//                         not maximised), then " maximized" when it was; written when it closes
 // The two moments are read as UTC also when written by hand without a zone. A file that is
 // damaged, or a value that is out of range or of a type nobody knows, gives that key's default
 // and one line on standard error (through the warning sink), never a failure. A write replaces the
@@ -25,9 +31,11 @@
 #include "app/historyrange.h"
 
 #include <QDateTime>
+#include <QRect>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 
 namespace kp {
 
@@ -43,6 +51,16 @@ struct WatchSettings
     bool earlyAlert = true; // NOAA's estimate alerts too (app/earlyalert.h)
 
     bool operator==(const WatchSettings&) const = default;
+};
+
+// Where the window was, as it closed: its client area when it is neither maximised nor full screen,
+// in desktop pixels, and whether it was maximised.
+struct WindowGeometry
+{
+    QRect normal;
+    bool maximized = false;
+
+    bool operator==(const WindowGeometry&) const = default;
 };
 
 // Where a warning about the file goes: one line each.
@@ -72,6 +90,8 @@ public:
     AlertState alertState() const;
     HistoryRange chartRange() const;
     ForecastAlertState forecastAlertState() const;
+    // nullopt while none is kept (or the kept one cannot be read, or is empty).
+    std::optional<WindowGeometry> windowGeometry() const;
 
     // False (and a warning that says why) when the file could not be written; the file is then as
     // it was, byte for byte.
@@ -79,6 +99,11 @@ public:
     bool setAlertState(const AlertState& state);
     bool setChartRange(HistoryRange range);
     bool setForecastAlertState(const ForecastAlertState& state);
+    // Keeps a notification the user closed (AlertState::closed, ForecastAlertState::closed); the
+    // alert states' setters above leave it as it is.
+    bool setClosedAlert(const ClosedAlert& closed);
+    bool setClosedForecastAlert(const ClosedAlert& closed);
+    bool setWindowGeometry(const WindowGeometry& geometry);
 
 private:
     // Writes the file anew: what it holds now, as QSettings reads it, with `change` applied, as
@@ -88,6 +113,8 @@ private:
     // Moves the written file's time past the earlier one's when QSettings could not tell them
     // apart otherwise.
     void keepLaterTime(qint64 earlierSize, const QDateTime& earlierTime) const;
+    ClosedAlert closedAlert(const QString& levelKey, const QString& untilKey) const;
+    bool setClosedAlert(const QString& levelKey, const QString& untilKey, const ClosedAlert& closed);
 
     QString path_;
     SettingsWarning warn_;

@@ -9,7 +9,8 @@
 #      programs, the Qt plugins they load (platform, SQL driver, TLS backend) and what those link,
 #      and what a real run mapped (the window on a virtual display, the command line);
 #   4. `kpviewer --version` and `kpviewer --summary --offline` against a sample copy run from
-#      /usr/bin with no display;
+#      /usr/bin with no display; the AppStream metadata installed and valid (appstreamcli), and
+#      the menu entry it launches installed;
 #   5. removed again with `apt-get purge`, leaving none of its files or folders behind.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -111,6 +112,11 @@ summary=$(cd "$copy_dir" && "${nodisplay[@]}" /usr/bin/kpviewer --summary --offl
   || fail "--summary --offline exited with $?"
 echo "   $summary"
 [[ "$summary" == *"Kp"* ]] || fail "--summary --offline printed no K value: \"$summary\""
+metainfo=/usr/share/metainfo/io.github.kpviewer.KpViewer.metainfo.xml
+grep -qx "$metainfo" "$work/paths" || fail "the package does not install $metainfo"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli finds $metainfo invalid"
+grep -qx /usr/share/applications/kpviewer.desktop "$work/paths" \
+  || fail "the package does not install kpviewer.desktop, which the metainfo launches"
 man -l /usr/share/man/man1/kpviewer.1.gz >/dev/null 2>"$work/man-warnings" || fail "man cannot render kpviewer(1)"
 [ -s "$work/man-warnings" ] && fail "man warns: $(cat "$work/man-warnings")"
 

@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
@@ -61,6 +62,14 @@ MockService notificationService()
             QStringLiteral("/org/freedesktop/Notifications")};
 }
 
+MockService notificationService(const QStringList& capabilities)
+{
+    MockService service = notificationService();
+    service.parameters =
+        QStringLiteral("{\"capabilities\": \"%1\"}").arg(capabilities.join(QLatin1Char(' ')));
+    return service;
+}
+
 MockService statusNotifierWatcher()
 {
     return {QStringLiteral(KP_TEST_SERVERS_DIR "/statusnotifierwatcher.py"),
@@ -101,8 +110,11 @@ bool NotificationBus::start()
     service_.setProcessEnvironment(environment);
     service_.setStandardOutputFile(QProcess::nullDevice());
     service_.setStandardErrorFile(dir_.filePath(QStringLiteral("service.log")));
-    service_.start(kPython3, {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
-                              mock_.dbusmockTemplate});
+    QStringList arguments = {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
+                             mock_.dbusmockTemplate};
+    if (!mock_.parameters.isEmpty())
+        arguments << QStringLiteral("--parameters") << mock_.parameters;
+    service_.start(kPython3, arguments);
     QDBusConnection connection = testConnection(address_);
     if (!connection.isConnected())
         return fail(QStringLiteral("cannot connect to the bus: ") + connection.lastError().message());
@@ -174,6 +186,18 @@ void NotificationBus::clearCalls()
     testConnection(address_).call(
         QDBusMessage::createMethodCall(mock_.name, mock_.path, kMockInterface, QStringLiteral("ClearCalls")),
         QDBus::Block, kCallLimitMs);
+}
+
+bool NotificationBus::emitSignal(const QString& name, const QString& signature, const QVariantList& args)
+{
+    QVariantList wrapped;
+    for (const QVariant& arg : args)
+        wrapped << QVariant::fromValue(QDBusVariant(arg));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(mock_.name, mock_.path, kMockInterface, QStringLiteral("EmitSignal"));
+    call << mock_.name << name << signature << QVariant::fromValue(wrapped);
+    const QDBusMessage reply = testConnection(address_).call(call, QDBus::Block, kCallLimitMs);
+    return reply.type() == QDBusMessage::ReplyMessage;
 }
 
 QString NotificationBus::log() const

@@ -34,9 +34,13 @@ struct MockService
     QString dbusmockTemplate; // a template of dbusmock's, or the path of a template file
     QString name;
     QString path;
+    QString parameters{}; // the template's parameters as JSON; empty: its defaults
 };
 
+// The notification service with its default capabilities (no actions).
 MockService notificationService();
+// The notification service with these capabilities ("body", "actions", ...).
+MockService notificationService(const QStringList& capabilities);
 // The StatusNotifierWatcher of a tray host (testing/statusnotifierwatcher.py): it says a host is
 // registered and records the items that register.
 MockService statusNotifierWatcher();
@@ -70,6 +74,9 @@ public:
     // Every call the service received since the start (or the last clearCalls()), oldest first.
     QList<MockCall> calls();
     void clearCalls();
+    // Makes the service emit a signal of its main interface ("ActionInvoked", "us", {id, "default"}),
+    // as it would for the user; false when the service did not take the request.
+    bool emitSignal(const QString& name, const QString& signature, const QVariantList& args);
     QString log() const;
 
 private:

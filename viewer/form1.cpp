@@ -14,6 +14,7 @@
 #include "viewer/importdialog.h"
 #include "viewer/presenter.h"
 #include "viewer/spokenreadout.h"
+#include "viewer/windowgeometry.h"
 
 #include <QCloseEvent>
 #include <QKeySequence>
@@ -82,6 +83,8 @@ TForm1::TForm1(const ViewerSettings& settings, QWidget* parent)
     setUpHistory();
     setUpWatch();
     present();
+    // Where it was when it closed last, on a screen that is still there; else centred when shown.
+    centred_ = kp::restoreKeptGeometry(*this, settingsFile_.windowGeometry());
 }
 
 TForm1::~TForm1() = default;
@@ -112,6 +115,7 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    settingsFile_.setWindowGeometry(kp::currentGeometry(*this));
     // Kept watching in the tray: the window only hides, and checks and alerts go on.
     if (!quitting_ && model_.settings.keepInTray && tray_ && tray_->isVisible()) {
         event->ignore();

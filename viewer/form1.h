@@ -200,6 +200,8 @@ signals:
     // An alert was sent; `delivered` is false when no notification service took it (the window
     // then asks for attention and the summary line shows it).
     void alertRaised(const kp::AlertMessage& message, bool delivered);
+    // The window was shown and raised for an alert's notification, at the alerted value.
+    void alertShown();
     // The window closed for good (not into the tray): the program ends.
     void quitRequested();
     // The history's worker finished a task: the reports loaded were merged, the range read.
@@ -235,6 +237,8 @@ private:
     void startNowcastFetch(bool download);
     void sendAlert(const kp::SendAlert& alert);
     void alertSent(const kp::AlertMessage& message, bool delivered);
+    // The user asked to see an alert (its notification's default action or "Show").
+    void showAlerted(const kp::AlertMessage& message);
     void historyTaskEnded(kp::HistoryArrival arrival);
     // Closing: the downloads are cancelled and waited for.
     void stopDownloads();
@@ -266,9 +270,9 @@ private:
     kp::Download forecastDownload_;
     kp::BackgroundJob nowJob_;
     std::unique_ptr<kp::HistoryRunner> history_;
-    QCursor memoCursor_; // the text area's own cursor, back after a press
-    bool busy_ = false;  // the busy pointer shows (a press runs)
-    bool centred_ = false;
+    QCursor memoCursor_;   // the text area's own cursor, back after a press
+    bool busy_ = false;    // the busy pointer shows (a press runs)
+    bool centred_ = false; // placed: centred once shown, or given its kept geometry
 
     QTimer watchTimer_;
     kp::Notifier notifier_;

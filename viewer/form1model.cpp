@@ -34,6 +34,10 @@ void TForm1::setUpModel()
     history_ = std::make_unique<kp::HistoryRunner>(settings_.historyPath, settings_.clock);
     connect(history_.get(), &kp::HistoryRunner::taskDone, this, &TForm1::historyTaskEnded);
     connect(&notifier_, &kp::Notifier::sent, this, &TForm1::alertSent);
+    connect(&notifier_, &kp::Notifier::shown, this, &TForm1::showAlerted);
+    connect(&notifier_, &kp::Notifier::closedByUser, this, [this](const kp::AlertMessage& message) {
+        kp::guarded([&] { kp::keepClosedAlert(settingsFile_, message, settings_.clock()); });
+    });
 }
 
 int TForm1::curveBuilds() const
@@ -209,6 +213,19 @@ void TForm1::alertSent(const kp::AlertMessage& message, bool delivered)
                                message.critical ? QSystemTrayIcon::Critical : QSystemTrayIcon::Warning);
     }
     emit alertRaised(message, delivered);
+}
+
+void TForm1::showAlerted(const kp::AlertMessage&)
+{
+    // The alerted value is among the newest, which the chart's own ranges always show.
+    if (ch->isZoomed())
+        ch->undoZoom();
+    // Out of the tray or the task bar, maximised still when it was.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    emit alertShown();
 }
 
 void TForm1::historyTaskEnded(kp::HistoryArrival arrival)

@@ -281,3 +281,52 @@ TEST(AlertMessage, SummaryBodyAndUrgency)
 }
 
 } // namespace
+
+// A notification the user closed holds back alerts at its level and below for a day, a higher
+// level not; a closing kept further ahead than a day (an edited file) holds back nothing. The
+// crossing an alert belongs to is where its run began.
+TEST(AlertDecision, ClosedNotificationsAndCrossings)
+{
+    const QDateTime now = utc(14, 16);
+    const QDateTime closedAt = utc(14, 10);
+    const kp::ClosedAlert closedG2{StormLevel::G2, closedAt.addSecs(kp::kClosedAlertSeconds)};
+    const struct
+    {
+        const char* what;
+        std::vector<double> ys;
+        kp::ClosedAlert closed;
+        QDateTime now;
+        bool fire;
+    } cases[] = {
+        {"at the closed level", {3, 6}, closedG2, now, false},
+        {"below it", {3, 5}, closedG2, now, false},
+        {"above it", {3, 7}, closedG2, now, true},
+        {"a day after the closing", {3, 6}, {StormLevel::G2, now}, now, true},
+        {"a closing kept two days ahead",
+         {3, 6},
+         {StormLevel::G5, now.addSecs(2 * kp::kClosedAlertSeconds)},
+         now,
+         true},
+        {"none closed", {3, 6}, {}, now, true},
+    };
+    for (const auto& c : cases) {
+        const kp::AlertState kept{QDateTime(), StormLevel::Quiet, c.closed};
+        const kp::AlertDecision d = kp::decideAlert(c.now, values(c.ys, utc(14, 12)), StormLevel::G1, kept);
+        EXPECT_EQ(d.fire, c.fire) << c.what;
+        // Held back or not, the closing stays kept.
+        EXPECT_EQ(d.nextState.closed, c.closed) << c.what;
+    }
+
+    // A storm after a quiet value: the crossing began with its first value, and a rise within it
+    // names the same crossing.
+    const kp::AlertDecision first =
+        kp::decideAlert(utc(14, 8), values({3, 5}, utc(14, 6)), StormLevel::G1, {});
+    ASSERT_TRUE(first.fire);
+    EXPECT_EQ(first.crossing, utc(14, 6));
+    const std::vector<kp::KIndexPoint> run = values({3, 5, 5.33, 6}, utc(14, 12));
+    const kp::AlertDecision rise = kp::decideAlert(now, run, StormLevel::G1, first.nextState);
+    ASSERT_TRUE(rise.fire);
+    EXPECT_EQ(rise.level, StormLevel::G2);
+    EXPECT_EQ(rise.crossing, utc(14, 6));
+    EXPECT_EQ(kp::alertMessage(rise, kptest::englishFormat()).crossing, utc(14, 6));
+}

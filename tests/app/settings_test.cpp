@@ -226,6 +226,29 @@ TEST_F(SettingsFileTest, ValuesOutOfRangeGiveTheirDefaultsAndOneLineEach)
     }
 }
 
+TEST_F(SettingsFileTest, WindowGeometryReadsBackAndADamagedOneIsNone)
+{
+    EXPECT_EQ(file().windowGeometry(), std::nullopt);
+    const kp::WindowGeometry kept[] = {{QRect(-1200, 40, 806, 375), false}, {QRect(10, 20, 900, 500), true}};
+    for (const kp::WindowGeometry& geometry : kept) {
+        ASSERT_TRUE(file().setWindowGeometry(geometry));
+        EXPECT_EQ(file().windowGeometry(), geometry);
+        EXPECT_EQ(QSettings(path(), QSettings::IniFormat).value(QStringLiteral("window/geometry")).toString(),
+                  geometry.maximized ? QStringLiteral("10 20 900 500 maximized")
+                                     : QStringLiteral("-1200 40 806 375"));
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+
+    for (const char* value : {"10 20 900", "10 20 0 500", "10 20 900 500 minimized", "a b c d", "\"\"",
+                              "1 2 3 4 5 6"}) {
+        write(QByteArray("[window]\ngeometry=") + value + "\n");
+        warnings.clear();
+        EXPECT_EQ(file().windowGeometry(), std::nullopt) << value;
+        ASSERT_EQ(warnings.size(), 1) << value << warnings.join('\n').toStdString();
+        EXPECT_TRUE(warnings[0].contains(QStringLiteral("window/geometry="))) << warnings[0].toStdString();
+    }
+}
+
 TEST_F(SettingsFileTest, DamagedFileKeepsWhatReadsAndTheDefaultsForTheRest)
 {
     write("\x01\x02\xff\xfe garbage\n=\n[[\n[alerts]\nthreshold=G2\nlastMoment=yesterday\nlastLevel=G2\n"

@@ -379,9 +379,11 @@ TEST_F(ForecastWindow, ClosingDuringTheForecastFetchIsImmediate)
     QApplication::processEvents();
     EXPECT_EQ(forecast.count(), 0);
     EXPECT_TRUE(failures.isEmpty()) << failures.join(" | ").toStdString();
-    // Nothing of the forecast's is left; the report's copy and the history it went into stay.
+    // Nothing of the forecast's is left; the report's copy, the history it went into and the
+    // settings file (the window's geometry, kept as it closed) stay.
     EXPECT_EQ(QDir(QFileInfo(reportCopy()).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              (QStringList{QStringLiteral("DGD.txt"), QStringLiteral("history.sqlite")}));
+              (QStringList{QStringLiteral("DGD.txt"), QStringLiteral("history.sqlite"),
+                           QStringLiteral("kpviewer.conf")}));
 }
 
 // The forecast's alert through a real notification service: the sample report's newest value is

@@ -308,8 +308,9 @@ TEST_P(CloseMidDownload, WindowGoesAtOnceAndTheCopyStays)
     QApplication::processEvents();
     EXPECT_EQ(finished.count(), 0);
     EXPECT_TRUE(failures.isEmpty()) << failures.join(" | ").toStdString();
+    // Beside the copy only the settings file, where the window keeps its geometry as it closes.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("DGD.txt")})
+              (QStringList{QStringLiteral("DGD.txt"), QStringLiteral("kpviewer.conf")}))
         << "a temporary file was left";
     EXPECT_TRUE(kptest::readAll(local) == earlier) << "the copy changed";
 }

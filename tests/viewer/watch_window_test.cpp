@@ -1,6 +1,7 @@
 // The window keeps watch: with an injected clock and a local FTP server whose report changes
 // between loads, moving the clock past a slot loads the new report without a press and alerts
-// once, through a real notification service on a private session bus; failures go to the notice
+// once, through a real notification service on a private session bus (a notification that acts
+// where the service offers actions); failures go to the notice
 // with the next try, a report that does not read whole is not half shown, a press during a
 // scheduled check starts nothing, and the settings steer it all.
 #include "testing/notificationbus.h"
@@ -195,6 +196,73 @@ TEST_F(WatchWindow, AnOldStormSendsNothing)
     QTest::qWait(200);
     EXPECT_EQ(alerts.count(), 0);
     EXPECT_TRUE(bus.notifyCalls().isEmpty());
+}
+
+// Where the service offers actions: the alert carries them, a rise replaces the standing
+// notification, its default action shows the window out of the task bar, and a notification the
+// user closed holds back a new crossing at its level, not a higher one.
+TEST_F(WatchWindow, NotificationsThatAct)
+{
+    kptest::NotificationBus bus(
+        kptest::notificationService({QStringLiteral("body"), QStringLiteral("actions")}));
+    ASSERT_TRUE(bus.start()) << bus.log().toStdString();
+    const ScopedEnvironment session("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    ASSERT_TRUE(ftp.put(kRemote, kStormAt1830));
+    now = utc(14, 18, 40);
+    auto form = makeForm();
+    QSignalSpy alerts(form.get(), &TForm1::alertRaised);
+    ASSERT_TRUE(kptest::pressAndWait(*form));
+    waitForAlerts(alerts, 1);
+    QList<kptest::NotifyCall> calls = bus.notifyCalls();
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].actions, (QStringList{"default", "Show", "show", "Show"}));
+    EXPECT_EQ(calls[0].replacesId, 0u);
+
+    // G2 at 12 UTC rises to G3 at 15 UTC: the same crossing, so the same notification.
+    ASSERT_TRUE(ftp.put(kRemote, report("1830 UT 14 Dec 2026", "2.00 3.00 2.33 3.00 6.33 7.33 -1.00 -1.00")));
+    now = utc(14, 18, 50);
+    ASSERT_TRUE(kptest::pressAndWait(*form));
+    waitForAlerts(alerts, 2);
+    calls = bus.notifyCalls();
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[1].summary, QStringLiteral("Geomagnetic storm G3 (Kp 7+)"));
+    EXPECT_EQ(calls[1].replacesId, 1u);
+
+    // A click on it brings the window back from the task bar.
+    form->showMinimized();
+    QApplication::processEvents();
+    QSignalSpy shownSpy(form.get(), &TForm1::alertShown);
+    ASSERT_TRUE(bus.emitSignal(QStringLiteral("ActionInvoked"), QStringLiteral("us"),
+                               {1u, QStringLiteral("default")}));
+    ASSERT_TRUE(shownSpy.wait(5000));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->isMinimized());
+
+    // The user closes it: kept for a day, at its level.
+    ASSERT_TRUE(bus.emitSignal(QStringLiteral("NotificationClosed"), QStringLiteral("uu"), {1u, 2u}));
+    const kp::SettingsFile settings(kptest::viewerSettings(localCopy()).settingsFile);
+    for (int i = 0; i < 50 && !settings.alertState().closed.until.isValid(); ++i)
+        QTest::qWait(100);
+    EXPECT_EQ(settings.alertState().closed, (kp::ClosedAlert{kp::StormLevel::G3, now.addDays(1)}));
+
+    // The values fall below the threshold and reach G3 again: a crossing of its own, held back.
+    ASSERT_TRUE(ftp.put(kRemote, report("2130 UT 14 Dec 2026", "2.00 3.00 2.33 3.00 6.33 7.33 2.00 7.33")));
+    now = utc(14, 21, 40);
+    ASSERT_TRUE(kptest::pressAndWait(*form));
+    QTest::qWait(300);
+    EXPECT_EQ(alerts.count(), 2);
+    EXPECT_EQ(bus.notifyCalls().size(), 2);
+
+    // G4 is news: sent, as a notification of its own (the closed one stands no more).
+    ASSERT_TRUE(ftp.put(kRemote, report("2130 UT 14 Dec 2026", "2.00 3.00 2.33 3.00 6.33 7.33 2.00 8.00")));
+    now = utc(14, 21, 50);
+    ASSERT_TRUE(kptest::pressAndWait(*form));
+    waitForAlerts(alerts, 3);
+    calls = bus.notifyCalls();
+    ASSERT_EQ(calls.size(), 3);
+    EXPECT_EQ(calls[2].summary, QStringLiteral("Geomagnetic storm G4 (Kp 8o)"));
+    EXPECT_EQ(calls[2].replacesId, 0u);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(" | ").toStdString();
 }
 
 TEST_F(WatchWindow, WithoutANotificationServiceTheSummaryLineShowsTheAlert)
