@@ -74,11 +74,15 @@ TEST_F(ViewerWindow, LayoutAtTheDesignSizeAndAfterAResize)
     EXPECT_EQ(form->ch->geometry(), QRect(0, 0, 544, 356));
     EXPECT_EQ(form->sb->geometry(), QRect(0, 356, 806, 19));
     EXPECT_EQ(form->Panel1->geometry(), QRect(544, 0, 262, 356));
-    // The summary line sits above the day list and takes its room from it.
+    // The summary line sits above the day list and takes its room from it, the pointer line too.
     const QWidget* summary = form->findChild<QWidget*>(QStringLiteral("summary"));
     ASSERT_NE(summary, nullptr);
-    const int summaryRoom = summary->height() + 6;
-    EXPECT_EQ(summary->geometry(), QRect(6, 0, 248, summaryRoom - 6));
+    EXPECT_EQ(summary->geometry(), QRect(6, 0, 248, summary->height()));
+    // Under it the pointer line, one line high whether it says something or not.
+    const int pointerTop = summary->height() + 6;
+    EXPECT_EQ(form->pointerLine->geometry(), QRect(6, pointerTop, 248, form->pointerLine->height()));
+    EXPECT_GE(form->pointerLine->height(), form->pointerLine->fontMetrics().height());
+    const int summaryRoom = pointerTop + form->pointerLine->height() + 6;
     // So does the row of small controls below it: the range choice, the record's import and the
     // two exports from the left, the settings at the right end, side by side inside the panel.
     const QToolButton* settingsButton = form->settingsButton;
@@ -112,7 +116,7 @@ TEST_F(ViewerWindow, LayoutAtTheDesignSizeAndAfterAResize)
     EXPECT_EQ(form->ch->geometry(), QRect(0, 0, 738, 481));
     EXPECT_EQ(form->Panel1->geometry(), QRect(738, 0, 262, 481));
     EXPECT_EQ(form->Button1->geometry(), QRect(6, 481 - 6 - 25, 248, 25));
-    EXPECT_EQ(form->Memo1->height(), 481 - 37 - (summary->height() + 6) - rowRoom);
+    EXPECT_EQ(form->Memo1->height(), 481 - 37 - (summary->height() + 6) - (form->pointerLine->height() + 6) - rowRoom);
     EXPECT_EQ(form->sb->panelRect(3).right(), 999);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Зорвель. NOAA, Space Weather Prediction Center"));
     EXPECT_EQ(form->Button1->text(), QStringLiteral("загрузить метеосводку"));
