@@ -179,6 +179,36 @@ SeriesPolyline lineSeriesPolyline(const Series& series, const AxisMapper& horizo
 
 namespace {
 
+// Whether each point of a polyline is filled on its own as well as stroked.
+enum class EveryPoint { AsStroked, Drawn };
+
+// A solid polyline in two calls, however many pieces the gaps cut it into: a reduced column's
+// vertical run is one rectangle however many points stand behind it.
+void strokeSolidPolyline(QPainter& painter, const SeriesPolyline& line, TColor seriesColor, int width,
+                         const QRect& plot, EveryPoint points)
+{
+    std::vector<QRect> rects;
+    rects.reserve(std::size_t(line.points.size()));
+    std::vector<QLine> lines;
+    for (int k = 0; k < line.pieceCount(); ++k) {
+        const int start = line.starts[std::size_t(k)];
+        if (width == 1)
+            appendOnePixelStroke(line.points.constData() + start, line.pieceEnd(k) - start, rects, lines);
+        else
+            appendWideStroke(line.points.constData() + start, line.pieceEnd(k) - start, width, rects);
+    }
+    if (points == EveryPoint::Drawn && width == 1) {
+        for (const QPoint& p : line.points)
+            rects.push_back(QRect(p, QSize(1, 1)));
+    }
+    const QColor color = toQColor(seriesColor);
+    fillRects(painter, rects.data(), int(rects.size()), color, plot);
+    if (!lines.empty()) {
+        painter.setPen(QPen(color, 1, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLines(lines.data(), int(lines.size()));
+    }
+}
+
 // The summarised drawing (chart/summarisedline.h): the marks, then the mean line over them in the
 // series colour and pen width, solid.
 void paintSummarisedLine(QPainter& painter, const LineSeries& series, const AxisMapper& horizontal,
@@ -196,28 +226,9 @@ void paintSummarisedLine(QPainter& painter, const LineSeries& series, const Axis
         fillRects(painter, drawn.marks.data() + k, int(end - k), drawn.markColors[k], plot);
         k = end;
     }
-    const SeriesPolyline& line = drawn.means;
-    const int width = std::max(1, series.penWidth());
-    std::vector<QRect> rects;
-    std::vector<QLine> lines;
-    for (int k = 0; k < line.pieceCount(); ++k) {
-        const int start = line.starts[std::size_t(k)];
-        if (width == 1)
-            appendOnePixelStroke(line.points.constData() + start, line.pieceEnd(k) - start, rects, lines);
-        else
-            appendWideStroke(line.points.constData() + start, line.pieceEnd(k) - start, width, rects);
-    }
-    // Each column's mean itself, which a stroke may leave out at a segment's end.
-    if (width == 1) {
-        for (const QPoint& p : line.points)
-            rects.push_back(QRect(p, QSize(1, 1)));
-    }
-    const QColor color = toQColor(series.seriesColor());
-    fillRects(painter, rects.data(), int(rects.size()), color, plot);
-    if (!lines.empty()) {
-        painter.setPen(QPen(color, 1, Qt::SolidLine, Qt::FlatCap));
-        painter.drawLines(lines.data(), int(lines.size()));
-    }
+    // Each column's mean itself too, which a one-pixel stroke may leave out at a segment's end.
+    strokeSolidPolyline(painter, drawn.means, series.seriesColor(), std::max(1, series.penWidth()), plot,
+                        EveryPoint::Drawn);
     painter.restore();
 }
 
@@ -243,24 +254,7 @@ void paintLineSeries(QPainter& painter, const LineSeries& series, const AxisMapp
         painter.restore();
         return;
     }
-    // Everything in two calls, however many pieces the gaps cut the line into: a reduced column's
-    // vertical run is one rectangle however many points stand behind it.
-    std::vector<QRect> rects;
-    rects.reserve(std::size_t(line.points.size()));
-    std::vector<QLine> lines;
-    for (int k = 0; k < line.pieceCount(); ++k) {
-        const int start = line.starts[std::size_t(k)];
-        if (width == 1)
-            appendOnePixelStroke(line.points.constData() + start, line.pieceEnd(k) - start, rects, lines);
-        else
-            appendWideStroke(line.points.constData() + start, line.pieceEnd(k) - start, width, rects);
-    }
-    const QColor color = toQColor(series.seriesColor());
-    fillRects(painter, rects.data(), int(rects.size()), color, plot);
-    if (!lines.empty()) {
-        painter.setPen(QPen(color, 1, Qt::SolidLine, Qt::FlatCap));
-        painter.drawLines(lines.data(), int(lines.size()));
-    }
+    strokeSolidPolyline(painter, line, series.seriesColor(), width, plot, EveryPoint::AsStroked);
     painter.restore();
 }
 
