@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Regenerates the README's pictures, docs/kpviewer.png, docs/kpviewer-now.png and
-# docs/cursorbench.png, on a virtual display (Xvfb) against a local FTP server (pyftpdlib) that
-# serves the sample report tests/fixtures/DGD.txt. NOAA's now sources are kept copies in the 2026
+# Regenerates the README's pictures, docs/kpviewer.png, docs/kpviewer-now.png, docs/cursorbench.png
+# and the history's long ranges, docs/kpviewer-all-after.png and docs/kpviewer-year-after.png (the
+# made-up Kp record of testing/recordmaker.h, ending now, put into the history by
+# testing/fillhistory as GFZ Potsdam's record), on a virtual display (Xvfb) against a local FTP
+# server (pyftpdlib) that serves the sample report tests/fixtures/DGD.txt. NOAA's now sources are kept copies in the 2026
 # samples' shapes with time tags of the last hours, made here; their addresses are a loopback port
 # where nothing listens (the viewer trusts only the system's certificate store, which a test CA is
 # not in, so a local HTTPS server could not serve them), so the viewer shows the kept copies as it
@@ -15,6 +17,7 @@ jobs=${JOBS:-2}
 screen_size=1024x768x24
 load_wait_s=4      # a press against the local server ends well within this
 start_wait_s=20    # longest wait for the display, the server and each window
+range_wait_s=3     # a range of the history is read and drawn well within this
 python=/usr/bin/python3
 # Where the zoom to the last days starts and ends, and where the estimates' line lies after it
 # (pixels of the window; the chart is the same on every run of this script but the days it shows).
@@ -44,7 +47,7 @@ cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKPVIEWER_HTTPS_URL= -DKPVIEWER_FORECAST_URL= -DKPVIEWER_HISTORY_URL= \
   -DKPVIEWER_NOWCAST_URL="$now_url/nowcast.json" -DKPVIEWER_SOLAR_WIND_MAG_URL="$now_url/mag.json" \
   -DKPVIEWER_SOLAR_WIND_PLASMA_URL="$now_url/wind.json" >/dev/null
-cmake --build "$build_dir" --parallel "$jobs" --target kpviewer cursorbench
+cmake --build "$build_dir" --parallel "$jobs" --target kpviewer cursorbench fillhistory
 
 # The FTP server: anonymous, read-only, the report where the viewer asks for it.
 mkdir -p "$work/ftp/pub/latest" "$work/run" "$work/config" "$work/data"
@@ -147,5 +150,23 @@ bench=$window
 sleep 1
 point_at "$bench" 300 180
 import -window "$bench" "$here/docs/cursorbench.png"
+kill "$program_pid"
 
-echo "Wrote docs/kpviewer.png, docs/kpviewer-now.png and docs/cursorbench.png"
+# kpviewer again, with the whole made-up record in its history: "All" (Ctrl+3), then "1 year"
+# (Ctrl+2), the pointer off the chart so that neither shows a pointer line.
+"$build_dir/testing/fillhistory" >"$work/fillhistory.log" 2>&1 ||
+  { echo "the history was not filled" >&2; cat "$work/fillhistory.log" >&2; exit 1; }
+start_window "$build_dir/viewer/kpviewer" "NOAA"
+viewer=$window
+sleep 1
+xdotool windowfocus --sync "$viewer"
+xdotool mousemove 0 0
+xdotool key ctrl+3
+sleep "$range_wait_s"
+import -window "$viewer" "$here/docs/kpviewer-all-after.png"
+xdotool key ctrl+2
+sleep "$range_wait_s"
+import -window "$viewer" "$here/docs/kpviewer-year-after.png"
+
+echo "Wrote docs/kpviewer.png, docs/kpviewer-now.png, docs/cursorbench.png, docs/kpviewer-all-after.png" \
+  "and docs/kpviewer-year-after.png"
