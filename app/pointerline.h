@@ -14,9 +14,10 @@
 
 namespace kp {
 
-// A pixel column that holds more values than this (a day of three-hour values) is read as a
-// summary of the column; one with fewer as the value under the pointer.
-constexpr double kColumnSummaryPoints = 8;
+// A pixel column of a longer range that holds more values than this (half a day of three-hour
+// values; the year at the window's design size has about a day a column) is drawn as its mean and
+// highest and read as a summary of the column; one with fewer as the values themselves.
+constexpr double kColumnSummaryPoints = 4;
 
 // What a pixel column of the curve holds (the chart's column summary, as plain data): its points
 // [first, end) (in a longer range point k is column k of the history), how many of them have a

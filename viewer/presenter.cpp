@@ -1,6 +1,7 @@
 #include "viewer/presenter.h"
 
 #include "app/forecastpoints.h"
+#include "app/pointerline.h"
 #include "app/viewertexts.h"
 #include "platform/escapedtext.h"
 #include "platform/kpinterval.h"
@@ -21,11 +22,8 @@ const QString kAllTitleLine = QStringLiteral("График геомагнитн�
 
 // The curve of a longer range: the report's own colour.
 constexpr TColor kHistoryPointColor = clLime;
-// A longer range is drawn for reading where a pixel column holds more than half a day of values:
-// its mean per column as the line, its highest as a mark (the year at the window's design size has
-// about a day a column). X counts three-hour intervals.
-constexpr double kSummarisedDays = 0.5;
-constexpr double kIntervalsPerDay = 24.0 * 3600 / double(kKpIntervalSeconds);
+// A longer range is drawn for reading where a pixel column holds more than kColumnSummaryPoints
+// values (X counts three-hour intervals): its mean per column as the line, its highest as a mark.
 // The storm scale's colours are made to be read on the window's light panel: lightened by this
 // (per cent, as QColor::lighter takes it) they stand out on the chart's black.
 constexpr int kMarkLighter = 170;
@@ -131,7 +129,7 @@ void ViewerPresenter::drawCurve(const ViewerModel& model)
     drawnCurve_ = source;
     ++curveBuilds_;
     // The column means and highest values over long spans, and calendar labels on the bottom axis.
-    curve.setSummarised(kSummarisedDays * kIntervalsPerDay, highestMarkColor);
+    curve.setSummarised(kColumnSummaryPoints, highestMarkColor);
     parts_.chart.bottomAxis().setCalendar(
         shown && !shown->columns.empty()
             ? CalendarScale{shown->columns.moments.front(), double(kKpIntervalSeconds)}
